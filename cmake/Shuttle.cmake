@@ -1,0 +1,51 @@
+# Helpers shared by every folder: one library per folder from the sources it
+# holds, and one test program per folder from its tests/ folder.
+
+set(SHUTTLE_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion)
+if(SHUTTLE_WERROR)
+  list(APPEND SHUTTLE_WARNINGS -Werror)
+endif()
+
+# shuttle_library(<target> DEPS <targets...>)
+# Builds every .cpp in the calling folder into a static library.
+function(shuttle_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${SHUTTLE_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# shuttle_tests(<target> DEPS <targets...>)
+# Builds every .cpp in the calling folder's tests/ into one GoogleTest program.
+function(shuttle_tests target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${SHUTTLE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    SHUTTLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SHUTTLE_TEST_DATA_DIR="${SHUTTLE_DATA_DIR}")
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "SHUTTLE_DATA_DIR=${SHUTTLE_DATA_DIR};SHUTTLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# shuttle_benchmark(<name> <source> DEPS <targets...>)
+function(shuttle_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${SHUTTLE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
