@@ -252,6 +252,7 @@ void PhysicsScene::Unregister(Rigidbody& r) {
     for (ColliderState* s : b->attached) {
         DetachFromBody(*s);
         s->body = nullptr;
+        s->shapeDirty = true;  // rebuilt as a static object by the next sync
     }
     b->attached.clear();
     b->rb.reset();
@@ -1043,8 +1044,9 @@ public:
         int triangle;
     };
 
-    RayCallback(QueryFilter filter, bool all) : filter_(filter), all_(all) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_FilterBackfaces;
+    RayCallback(QueryFilter filter, Vector3 direction, bool all) : filter_(filter), direction_(ToBt(direction)), all_(all) {
+        // Triangle normals come unflipped so that back faces can be told apart.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_KeepUnflippedNormal;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1066,6 +1068,17 @@ public:
         if (s->collider->shapeType() != Collider::Shape::Mesh) triangle = -1;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        switch (s->collider->shapeType()) {
+            case Collider::Shape::Mesh:
+                // Front faces only: their normal (clockwise winding seen from the front) faces the ray.
+                if (normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+                break;
+            case Collider::Shape::Plane:
+                normal = r.m_collisionObject->getWorldTransform().getBasis().getColumn(1);
+                if (normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+                break;
+            default: break;
+        }
         if (normal.length2() > 0.0f) normal.normalize();
         if (all_) {
             // One hit per collider: its nearest.
@@ -1091,6 +1104,7 @@ public:
 
 private:
     QueryFilter filter_;
+    btVector3 direction_;
     bool all_;
     std::vector<Hit> hits_;
 };
@@ -1151,7 +1165,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit* hit) {
     if (!PrepareRay(origin, direction, maxDistance)) return false;
     Sync(false);
-    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, false);
+    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, direction, false);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     dynamics_->rayTest(from, to, cb);
@@ -1165,7 +1179,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> out;
     if (!PrepareRay(origin, direction, maxDistance)) return out;
     Sync(false);
-    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, true);
+    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, direction, true);
     dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
     auto& hits = cb.hits();
     std::stable_sort(hits.begin(), hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
