@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/tests/PhysicsTestUtil.h"
 #include "engine/runtime/Time.h"
 
@@ -141,6 +142,32 @@ TEST_F(TransformSync, CodeMovesTheBodyAndStepsMoveTheTransform) {
     Physics::Simulate(0.001f);
     ASSERT_TRUE(Physics::Raycast(child.transform().position() + Vector3{0, 5, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider.get(), child.GetComponent<SphereCollider>());
+}
+
+// Far from the origin and turning, a body with colliders on child objects
+// keeps its compound: the children's poses relative to it do not round anew
+// each step.
+TEST_F(TransformSync, ABodyFarAwayKeepsItsCompoundWhileItMoves) {
+    Object& o = Body("orbiter", {12000.0f, 3000.0f, -8000.0f}, 90572.0f);
+    o.transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    Rigidbody& rb = *o.GetComponent<Rigidbody>();
+    rb.SetVelocity({-120.0f, -15.0f, 40.0f});
+    rb.SetAngularVelocity({0.05f, 0.2f, -0.1f});
+    Object& frame = world.CreateObject("frame", &o.transform());
+    frame.transform().SetLocalPosition({0.3f, -1.0f, 2.0f});
+    frame.transform().SetLocalRotation(Quaternion::Euler(3, 10, 0));
+    Object& wing = world.CreateObject("wing", &frame.transform());
+    wing.transform().SetLocalPosition({8.0f, 0.0f, -3.0f});
+    wing.transform().SetLocalScale({1.5f, 1.0f, 1.0f});
+    wing.AddComponent<BoxCollider>().SetSize({6.0f, 0.5f, 4.0f});
+    o.AddComponent<CapsuleCollider>().SetHeight(30.0f);
+    Physics::Simulate(1.0f / 180.0f);
+    const int64_t rebuilds = detail::PhysicsScene::Current()->bodyRebuilds();
+    Steps(180, 1.0f / 180.0f);
+    EXPECT_EQ(detail::PhysicsScene::Current()->bodyRebuilds(), rebuilds);
+    // Positions are single precision: 12 km out they resolve 1 mm, and the
+    // rounding of each step's move adds up to centimetres in a second.
+    EXPECT_NEAR(o.transform().position().x, 12000.0f - 120.0f * 181.0f / 180.0f, 0.1f);
 }
 
 TEST_F(TransformSync, DisabledAndReattachedColliders) {
