@@ -686,11 +686,10 @@ void PhysicsScene::BodyMoved(Rigidbody& r) {
     if (b == nullptr) return;
     if (b->rb && !b->compoundDirty) {
         const btTransform com = ComTransform(r);
-        if (r.isKinematic()) {
-            b->rb->setWorldTransform(com);
-        } else {
-            b->rb->setCenterOfMassTransform(com);
-        }
+        // Dynamic bodies keep their velocity; kinematic ones are placed (no
+        // velocity is made up from the jump).
+        b->rb->setCenterOfMassTransform(com);
+        if (r.isKinematic()) b->rb->setInterpolationWorldTransform(com);
         dynamics_->updateSingleAabb(b->rb.get());
         PlaceSatellites(*b);
     }

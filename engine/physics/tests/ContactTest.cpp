@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/tests/PhysicsTestUtil.h"
 
 namespace engine::testing {
@@ -132,6 +133,28 @@ TEST_F(Contacts, ContactsOfABodyNameItsOwnChildColliders) {
     EXPECT_EQ(craftLog.lastEnter.GetContact(0).thisCollider.get(), wing.GetComponent<BoxCollider>());
     EXPECT_EQ(craftLog.lastEnter.collider.get(), ground.GetComponent<BoxCollider>());
     (void)nose;
+}
+
+// Planes and meshes are static shapes: on a kinematic body they move with it
+// and carry dynamic bodies; on a dynamic body they are left out, with an error.
+TEST_F(Contacts, StaticShapesOnBodies) {
+    Object& deck = Body("deck", {0, 0, 0});
+    deck.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    deck.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    Object& ball = Body("ball", {1, 2, 1});
+    ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+    Steps(180, 1.0f / 180.0f);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+    deck.transform().SetPosition({0, -10, 0});  // the deck drops away by its transform
+    Steps(30, 1.0f / 180.0f);
+    EXPECT_LT(ball.GetComponent<Rigidbody>()->velocity().y, -1.0f);
+
+    LogCapture log;
+    Object& raft = Body("raft", {20, 0, 0});
+    raft.AddComponent<PlaneCollider>();
+    Steps(3, 1.0f / 180.0f);
+    EXPECT_EQ(log.Count("left out of the simulation"), 1);
+    EXPECT_FALSE(Physics::Raycast({20, 5, 0}, Vector3::down(), 10.0f));
 }
 
 TEST_F(Contacts, IgnoredLayersPassThrough) {

@@ -225,6 +225,7 @@ TEST_F(RigidbodyDynamics, KinematicBodiesFollowTheirTransformOnly) {
     o.transform().SetPosition({1, 10, 0});
     Physics::Simulate(0.02f);
     EXPECT_EQ(rb.position(), Vector3(1, 10, 0));
+    EXPECT_EQ(rb.velocity(), Vector3::zero());  // placed, not flung
     // Becoming dynamic starts it at rest, then gravity acts.
     rb.SetIsKinematic(false);
     EXPECT_EQ(rb.velocity(), Vector3::zero());
