@@ -175,6 +175,7 @@ Json Write(const T& value) {
         return Json(value);
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         Json array = Json::array();
+        array.get_ref<Json::array_t&>().reserve(value.size());
         for (const auto& element : value) array.push_back(Write(element));
         return array;
     } else if constexpr (JsonRecord<T>) {
