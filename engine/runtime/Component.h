@@ -165,6 +165,7 @@ private:
     bool destroying_ = false;
     bool destroyed_ = false;
     bool inTransit_ = false;  // queued for deferred activation
+    bool tornDown_ = false;   // destruction hooks have begun
     int routines_ = 0;
     int invokes_ = 0;
     std::vector<Message> messages_;
