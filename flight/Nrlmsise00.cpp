@@ -850,7 +850,7 @@ void Evaluation::Model(MsisOutput& out) {
 }
 
 // Block names, shapes and destinations of the coefficient file.
-struct BlockSpec {
+struct BlockLayout {
     const char* name;
     int rows;
     int cols;
@@ -885,7 +885,7 @@ std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::
         return nullptr;
     }
     auto c = std::make_unique<Nrlmsise00Coefficients>();
-    const BlockSpec blocks[] = {
+    const BlockLayout blocks[] = {
         {"pt", 1, 150, c->pt.data()},          {"pd", 9, 150, c->pd[0].data()},   {"ps", 1, 150, c->ps.data()},
         {"pdl", 2, 25, c->pdl[0].data()},      {"ptm", 1, 50, c->ptm.data()},     {"pdm", 8, 10, c->pdm[0].data()},
         {"ptl", 4, 100, c->ptl[0].data()},     {"pma", 10, 100, c->pma[0].data()}, {"sam", 1, 100, c->sam.data()},
@@ -902,7 +902,7 @@ std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::
         return false;
     };
     auto where = [&]() { return file.string() + ":" + std::to_string(lineNo); };
-    for (const BlockSpec& block : blocks) {
+    for (const BlockLayout& block : blocks) {
         if (!nextLine()) {
             error = "block " + std::string(block.name) + " missing in " + file.string();
             return nullptr;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +27,11 @@ std::vector<int> FileValues() {
     std::ifstream in(DataDir / "noise" / "perlin-permutation.txt");
     std::vector<int> v;
     std::string line;
-    const std::regex number("[0-9]+");
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
-            v.push_back(std::stoi(it->str()));
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream fields(line);
+        for (int value; fields >> value;) v.push_back(value);
     }
     return v;
 }
