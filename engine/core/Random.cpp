@@ -12,8 +12,8 @@ constexpr int64_t kMax64 = kMax;
 }  // namespace
 
 void RandomGenerator::InitState(int seed) {
-    // Each word from a splitmix64 step of the seed, so that neighbouring seeds
-    // (and the first draws of one seed) are not alike.
+    // Each word from a splitmix64 step of the start value, so that neighbouring
+    // start values (and the first draws of one sequence) are not alike.
     uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(seed));
     auto next = [&s] {
         s += 0x9E3779B97F4A7C15ull;

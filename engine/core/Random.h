@@ -1,4 +1,4 @@
-// Seedable pseudo-random numbers, the same on every platform: an xorshift128
+// Repeatable pseudo-random numbers, the same on every platform: an xorshift128
 // generator whose draws use only integer arithmetic and correctly rounded
 // floating operations, so a given state yields the same sequence everywhere.
 #pragma once

@@ -9,7 +9,7 @@ using namespace engine;
 
 // The sequence is part of the system's repeatability: it must never change
 // between builds or platforms (values computed by an independent implementation).
-TEST(Random, KnownSequencesForKnownSeeds) {
+TEST(Random, KnownSequencesFromInitState) {
     struct Case { int seed; RandomGenerator::State state; uint32_t draws[3]; };
     const Case cases[] = {
         {42, {0xbdd73226, 0x28efe333, 0x47526757, 0x581ce1ff}, {0x5c5eaed8, 0x0bff281b, 0xdf439eec}},
