@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "flight/AirData.h"
+#include "flight/AtmosphereModel.h"
 #include "flight/ApproachProfile.h"
 #include "flight/HAC.h"
 #include "flight/Score.h"
@@ -64,7 +66,7 @@ public:
     float mGlideslopeError = 0.0f;        // feet, altitude minus reference at the last tick
     engine::Rigidbody* mRigidbody = nullptr;  // set by PlaceAtApproachStart (not owned)
     float mSonicEasKts = 0.0f;            // equivalent airspeed of Mach 1, knots
-    DateTime mStartTime;                  // date and time at simulated time 0
+    AtmosphereModel::DateTime mStartTime; // date and time at simulated time 0 (UTC)
     float mLatitude = 0.0f;
     float mLongitude = 0.0f;
     std::shared_ptr<Score::LandingData> mLandingData;  // may be empty: no samples
@@ -73,7 +75,7 @@ public:
     // Throws std::invalid_argument("Matrix is non invertible") when the runway
     // matrix cannot be inverted.
     Navigation(const HAC& hac, float interceptAngle, engine::Transform* reference,
-               const engine::Matrix4x4& runwayWorldToLocal, const DateTime& start, float latitude,
+               const engine::Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start, float latitude,
                float longitude, std::shared_ptr<Score::LandingData> data);
 
     // Per-step update from the force task: position in feet and velocity in m/s
@@ -85,8 +87,10 @@ public:
 
     // The start of the approach (normal, short approach or straight-in). Sets
     // the guidance phase and range as placement does; samples the atmosphere
-    // (main thread only).
+    // at the start time and site (main thread only).
     ApproachStart ComputeApproachStart();
+    // The same with the air at a height in metres taken from `sampleAir`.
+    ApproachStart ComputeApproachStart(const std::function<AirData(float heightMetres)>& sampleAir);
 
     // Puts the rigid body (and its transform) at ComputeApproachStart's state.
     void PlaceAtApproachStart(engine::Rigidbody& body);
