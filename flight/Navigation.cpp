@@ -30,12 +30,12 @@ bool AllFinite(const Matrix4x4& m) {
 
 }  // namespace
 
-Navigation::Navigation(const HAC& hac, float interceptAngle, engine::Transform* reference,
+Navigation::Navigation(const HAC& hac, float interceptAngle, engine::Handle<engine::Transform> reference,
                        const Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start,
                        float latitude, float longitude, std::shared_ptr<Score::LandingData> data)
     : mHac(hac),
       mInterceptAngle(interceptAngle),
-      mReference(reference),
+      mReference(std::move(reference)),
       mStartTime(start),
       mLatitude(latitude),
       mLongitude(longitude),

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/Transform.h"
 #include "flight/AirData.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/ApproachProfile.h"
@@ -24,7 +26,6 @@
 #include "flight/VehicleRecords.h"
 
 namespace engine {
-class Transform;
 class Rigidbody;
 }  // namespace engine
 
@@ -59,7 +60,7 @@ public:
     ApproachProfile mProfile;
     HAC mHac;
     float mInterceptAngle = 0.0f;         // degrees of turn where the approach joins the cone
-    engine::Transform* mReference = nullptr;  // radar-altitude reference point (not owned)
+    engine::Handle<engine::Transform> mReference;  // radar-altitude reference point
     engine::Matrix4x4 mRunwayMatrix;          // world -> runway frame in feet
     engine::Matrix4x4 mRunwayMatrixInverse;   // runway frame in feet -> world
     float mLastGuidanceTime = -1.0f;
@@ -74,7 +75,7 @@ public:
 
     // Throws std::invalid_argument("Matrix is non invertible") when the runway
     // matrix cannot be inverted.
-    Navigation(const HAC& hac, float interceptAngle, engine::Transform* reference,
+    Navigation(const HAC& hac, float interceptAngle, engine::Handle<engine::Transform> reference,
                const engine::Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start, float latitude,
                float longitude, std::shared_ptr<Score::LandingData> data);
 
