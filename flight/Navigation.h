@@ -65,7 +65,7 @@ public:
     engine::Matrix4x4 mRunwayMatrixInverse;   // runway frame in feet -> world
     float mLastGuidanceTime = -1.0f;
     float mGlideslopeError = 0.0f;        // feet, altitude minus reference at the last tick
-    engine::Rigidbody* mRigidbody = nullptr;  // set by PlaceAtApproachStart (not owned)
+    engine::Handle<engine::Rigidbody> mRigidbody;  // set by PlaceAtApproachStart
     float mSonicEasKts = 0.0f;            // equivalent airspeed of Mach 1, knots
     AtmosphereModel::DateTime mStartTime; // date and time at simulated time 0 (UTC)
     float mLatitude = 0.0f;

@@ -241,12 +241,18 @@ TEST(NavigationTest, CorridorVertexCounts) {
         {&HAC::NominalLeft, 7.0f, false, 20 + 1 + 43},
         {&HAC::NominalLeft, 270.0f, true, 43},
         {&shortFinal, 90.0f, false, 20 + 18 + 17},
+        {&shortFinal, 0.0f, false, 43},
     };
     for (const Case& c : cases) {
         const auto line = Navigation::GetGlideslopeVertices(*c.hac, c.angle, false, c.shortApproach);
         const auto rects = Navigation::GetGlideslopeVertices(*c.hac, c.angle, true, c.shortApproach);
         EXPECT_EQ(line.size(), c.stations) << c.angle;
         EXPECT_EQ(rects.size(), 4 * c.stations) << c.angle;
+        // Without a turn the final starts 36032 ft before the aim point.
+        if (c.angle <= 0.0f || c.shortApproach) {
+            EXPECT_NEAR(line.front().z, -42532.0f * 0.3048f, 0.01f);
+            EXPECT_NEAR(line.front().x, 0.0f, 1e-4f);
+        }
         // Each rectangle is centred on its centre-line vertex.
         for (size_t i = 0; i < line.size(); ++i) {
             const Vector3 mid = (rects[4 * i] + rects[4 * i + 1] + rects[4 * i + 2] + rects[4 * i + 3]) / 4.0f;
