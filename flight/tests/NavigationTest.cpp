@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/World.h"
 #include "flight/Navigation.h"
 
 using engine::Matrix4x4;
@@ -337,4 +340,26 @@ TEST(NavigationTest, ApproachStartSamplesTheSiteAtmosphere) {
                 1e-2f);
     EXPECT_GT(s.speed, 150.0f);
     EXPECT_TRUE(s.position.IsFinite());
+}
+
+// Placement moves the rigid body and its transform to the start and keeps the body.
+TEST(NavigationTest, PlaceAtApproachStartMovesTheBody) {
+    engine::World world;
+    engine::Object& orbiter = world.CreateObject("Orbiter");
+    auto& body = orbiter.AddComponent<engine::Rigidbody>();
+    for (bool shortApproach : {true, false}) {
+        Navigation nav = MakeNavigation(HAC::NominalLeft, 270.0f);
+        nav.shortApproach = shortApproach;
+        nav.PlaceAtApproachStart(body);
+        Navigation same = MakeNavigation(HAC::NominalLeft, 270.0f);
+        same.shortApproach = shortApproach;
+        const Navigation::ApproachStart s = same.ComputeApproachStart();
+        EXPECT_EQ(nav.mRigidbody.get(), &body);
+        EXPECT_EQ(nav.mGuidance.mPhase, shortApproach ? TAEM_PHASE::CAPT : TAEM_PHASE::ACQ);
+        EXPECT_LT((body.position() - s.position).magnitude(), 1e-2f);
+        EXPECT_LT((orbiter.transform().position() - s.position).magnitude(), 1e-2f);
+        EXPECT_LT((body.velocity() - s.velocity).magnitude(), 1e-3f);
+        EXPECT_EQ(body.rotation(), s.rotation);
+        EXPECT_EQ(orbiter.transform().rotation(), s.rotation);
+    }
 }
