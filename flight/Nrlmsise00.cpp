@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <span>
 #include <vector>
@@ -39,6 +40,10 @@ constexpr double StratoHeights[StratoNodes] = {32.5, 20.0, 15.0, 10.0, 0.0};
 // Below MesoHeights[0] the densities mix fully; above MixingTop they follow the
 // thermospheric densities, linearly blended in between.
 constexpr double MixingTop = 62.5;
+// Coefficient sets: pt, ps, pd[9], ptl[4], pma[10].
+constexpr int SetCount = 25;
+
+double Sq(double v) { return v * v; }
 
 std::string Sci(double v) {
     char buf[32];
@@ -180,6 +185,25 @@ struct Nrlmsise00Working {
     double tn3[StratoNodes] = {}, tgn3[2] = {};
     double zn1[ThermoNodes] = {0.0, 110.0, 100.0, 90.0, 72.5};
     double dm28 = 0.0;  // mixed N2 density at the thermosphere's lowest evaluation
+
+    // Cached between evaluations: the day-of-year harmonics of each
+    // coefficient set, which change only with the day.
+    struct DayTerms {
+        int doy = std::numeric_limits<int>::min();
+        double cd32 = 0.0, cd18 = 0.0, cd14 = 0.0, cd39 = 0.0;
+        double lon[4] = {};  // the longitudinal term's seasonal harmonics (lower atmosphere)
+    };
+    DayTerms day[SetCount + 1];  // the last entry is for a table of no known set
+
+    // Cached within one evaluation: the lower-thermosphere 1/T spline, which
+    // depends on the Bates profile (tinf, tlb, s, zlb) only.
+    struct ThermoSpline {
+        bool valid = false;
+        double tinf = 0.0, tlb = 0.0, s2 = 0.0, zlb = 0.0;
+        double ta = 0.0, tgn0 = 0.0, zgdif = 0.0;
+        double xs[ThermoNodes] = {}, ys[ThermoNodes] = {}, y2[ThermoNodes] = {};
+    };
+    ThermoSpline spline;
 };
 
 namespace {
@@ -203,13 +227,15 @@ private:
 
     double Zeta(double zz, double zl) const { return (zz - zl) * (w_.re + zl) / (w_.re + zz); }
     double ScaleHeight(double alt, double xm, double temp) const {
-        const double g = w_.gsurf / std::pow(1.0 + alt / w_.re, 2.0);
+        const double g = w_.gsurf / Sq(1.0 + alt / w_.re);
         return GasConstant * temp / (g * xm);
     }
 
     void Prepare(double latitudeForGravity);
+    int Slot(const double* p) const;
+    const Nrlmsise00Working::DayTerms& Day(Table p);
     double Globe7(Table p);
-    double Glob7s(Table p) const;
+    double Glob7s(Table p);
     double Densu(double alt, double dlb, double tinf, double tlb, double xm, double alpha, double& tz, double zlb,
                  double s2);
     double Densm(double alt, double d0, double xm, double& tz) const;
@@ -270,14 +296,47 @@ void Evaluation::Prepare(double latitudeForGravity) {
     w_.dfa = in_.F107A - 150.0;
 }
 
+int Evaluation::Slot(const double* p) const {
+    if (p == c_.pt.data()) return 0;
+    if (p == c_.ps.data()) return 1;
+    for (int k = 0; k < 9; ++k)
+        if (p == c_.pd[static_cast<std::size_t>(k)].data()) return 2 + k;
+    for (int k = 0; k < 4; ++k)
+        if (p == c_.ptl[static_cast<std::size_t>(k)].data()) return 11 + k;
+    for (int k = 0; k < 10; ++k)
+        if (p == c_.pma[static_cast<std::size_t>(k)].data()) return 15 + k;
+    return -1;
+}
+
+// The day-of-year harmonics of a coefficient set, recomputed when the day changes.
+const Nrlmsise00Working::DayTerms& Evaluation::Day(Table p) {
+    const int slot = Slot(p.data());
+    auto& d = w_.day[slot >= 0 ? slot : SetCount];
+    if (slot < 0 || d.doy != in_.Doy) {
+        const double doy = in_.Doy;
+        d.doy = in_.Doy;
+        d.cd32 = std::cos(DayToRad * (doy - p[31]));
+        d.cd18 = std::cos(2.0 * DayToRad * (doy - p[17]));
+        d.cd14 = std::cos(DayToRad * (doy - p[13]));
+        d.cd39 = std::cos(2.0 * DayToRad * (doy - p[38]));
+        if (p.size() >= 100) {
+            d.lon[0] = std::cos(DayToRad * (doy - p[81]));
+            d.lon[1] = std::cos(2.0 * DayToRad * (doy - p[86]));
+            d.lon[2] = std::cos(DayToRad * (doy - p[84]));
+            d.lon[3] = std::cos(2.0 * DayToRad * (doy - p[88]));
+        }
+    }
+    return d;
+}
+
 // Variation function of the upper atmosphere for one coefficient set.
 double Evaluation::Globe7(Table p) {
     const auto& P = w_.plg;
-    const double doy = in_.Doy;
-    const double cd32 = std::cos(DayToRad * (doy - p[31]));
-    const double cd18 = std::cos(2.0 * DayToRad * (doy - p[17]));
-    const double cd14 = std::cos(DayToRad * (doy - p[13]));
-    const double cd39 = std::cos(2.0 * DayToRad * (doy - p[38]));
+    const auto& day = Day(p);
+    const double cd32 = day.cd32;
+    const double cd18 = day.cd18;
+    const double cd14 = day.cd14;
+    const double cd39 = day.cd39;
     const double tloc = in_.Lst;
 
     double t[14] = {};
@@ -386,7 +445,7 @@ double Evaluation::Globe7(Table p) {
 }
 
 // Variation function of the lower atmosphere (coefficient set 2 only).
-double Evaluation::Glob7s(Table p) const {
+double Evaluation::Glob7s(Table p) {
     constexpr double ParameterSet = 2.0;
     const double set = p[99] == 0.0 ? ParameterSet : p[99];
     if (set != ParameterSet) {
@@ -394,11 +453,11 @@ double Evaluation::Glob7s(Table p) const {
         return -1.0;
     }
     const auto& P = w_.plg;
-    const double doy = in_.Doy;
-    const double cd32 = std::cos(DayToRad * (doy - p[31]));
-    const double cd18 = std::cos(2.0 * DayToRad * (doy - p[17]));
-    const double cd14 = std::cos(DayToRad * (doy - p[13]));
-    const double cd39 = std::cos(2.0 * DayToRad * (doy - p[38]));
+    const auto& day = Day(p);
+    const double cd32 = day.cd32;
+    const double cd18 = day.cd18;
+    const double cd14 = day.cd14;
+    const double cd39 = day.cd39;
 
     double t[14] = {};
     t[0] = p[21] * w_.dfa;
@@ -422,10 +481,8 @@ double Evaluation::Glob7s(Table p) const {
     if (Sw(9) == -1.0) t[8] = p[50] * w_.apt + p[96] * P[0][2] * w_.apt * Swc(2);
     if (Sw(10) != 0.0 && Sw(11) != 0.0 && in_.GLong > -1000.0) {
         t[10] = (1.0 +
-                 P[0][1] * (p[80] * Swc(5) * std::cos(DayToRad * (doy - p[81])) +
-                            p[85] * Swc(6) * std::cos(2.0 * DayToRad * (doy - p[86]))) +
-                 p[83] * Swc(3) * std::cos(DayToRad * (doy - p[84])) +
-                 p[87] * Swc(4) * std::cos(2.0 * DayToRad * (doy - p[88]))) *
+                 P[0][1] * (p[80] * Swc(5) * day.lon[0] + p[85] * Swc(6) * day.lon[1]) +
+                 p[83] * Swc(3) * day.lon[2] + p[87] * Swc(4) * day.lon[3]) *
                 ((p[64] * P[1][2] + p[65] * P[1][4] + p[66] * P[1][6] + p[74] * P[1][1] + p[75] * P[1][3] +
                   p[76] * P[1][5]) *
                      w_.lonCos +
@@ -450,34 +507,45 @@ double Evaluation::Densu(double alt, double dlb, double tinf, double tlb, double
     const double ta = tt;
     tz = tt;
 
-    double xs[ThermoNodes], ys[ThermoNodes], y2[ThermoNodes];
-    double x = 0.0, z1 = 0.0, zgdif = 0.0, t1 = 0.0;
+    auto& sp = w_.spline;
+    double x = 0.0;
+    const double z1 = w_.zn1[0];
     const int n = ThermoNodes;
     if (alt < za) {
-        // Temperature gradient at za from the Bates profile.
-        w_.tgn1[0] = (tinf - ta) * s2 * std::pow((w_.re + zlb) / (w_.re + za), 2.0);
-        w_.tn1[0] = ta;
-        const double zz = alt > w_.zn1[n - 1] ? alt : w_.zn1[n - 1];
-        z1 = w_.zn1[0];
-        const double z2 = w_.zn1[n - 1];
-        t1 = w_.tn1[0];
-        const double t2 = w_.tn1[n - 1];
-        const double zg = Zeta(zz, z1);
-        zgdif = Zeta(z2, z1);
-        for (int k = 0; k < n; ++k) {
-            xs[k] = Zeta(w_.zn1[k], z1) / zgdif;
-            ys[k] = 1.0 / w_.tn1[k];
+        // The spline through the nodes, with the temperature and its gradient
+        // at za from the Bates profile as the first node; built once per profile.
+        if (!(sp.valid && sp.tinf == tinf && sp.tlb == tlb && sp.s2 == s2 && sp.zlb == zlb)) {
+            sp.valid = true;
+            sp.tinf = tinf;
+            sp.tlb = tlb;
+            sp.s2 = s2;
+            sp.zlb = zlb;
+            sp.ta = ta;
+            sp.tgn0 = (tinf - ta) * s2 * Sq((w_.re + zlb) / (w_.re + za));
+            w_.tgn1[0] = sp.tgn0;
+            w_.tn1[0] = ta;
+            const double z2 = w_.zn1[n - 1];
+            const double t1 = w_.tn1[0];
+            const double t2 = w_.tn1[n - 1];
+            sp.zgdif = Zeta(z2, z1);
+            for (int k = 0; k < n; ++k) {
+                sp.xs[k] = Zeta(w_.zn1[k], z1) / sp.zgdif;
+                sp.ys[k] = 1.0 / w_.tn1[k];
+            }
+            const double yd1 = -w_.tgn1[0] / (t1 * t1) * sp.zgdif;
+            const double yd2 = -w_.tgn1[1] / (t2 * t2) * sp.zgdif * Sq((w_.re + z2) / (w_.re + z1));
+            SplineSecondDerivatives(sp.xs, sp.ys, n, yd1, yd2, sp.y2);
         }
-        const double yd1 = -w_.tgn1[0] / (t1 * t1) * zgdif;
-        const double yd2 = -w_.tgn1[1] / (t2 * t2) * zgdif * std::pow((w_.re + z2) / (w_.re + z1), 2.0);
-        SplineSecondDerivatives(xs, ys, n, yd1, yd2, y2);
-        x = zg / zgdif;
-        tz = 1.0 / SplineValue(xs, ys, y2, n, x);
+        w_.tgn1[0] = sp.tgn0;
+        w_.tn1[0] = sp.ta;
+        const double zz = alt > w_.zn1[n - 1] ? alt : w_.zn1[n - 1];
+        x = Zeta(zz, z1) / sp.zgdif;
+        tz = 1.0 / SplineValue(sp.xs, sp.ys, sp.y2, n, x);
     }
     if (xm == 0.0) return tz;
 
     // Density above za.
-    double glb = w_.gsurf / std::pow(1.0 + zlb / w_.re, 2.0);
+    double glb = w_.gsurf / Sq(1.0 + zlb / w_.re);
     const double gamma = xm * glb / (s2 * GasConstant * tinf);
     double factor = std::exp(-s2 * gamma * zg2);
     if (factor > 50.0 || tt <= 0.0) factor = 50.0;
@@ -485,11 +553,11 @@ double Evaluation::Densu(double alt, double dlb, double tinf, double tlb, double
     if (alt >= za) return density;
 
     // Density below za from the integral of the spline in 1/T.
-    glb = w_.gsurf / std::pow(1.0 + z1 / w_.re, 2.0);
-    const double gamm = xm * glb * zgdif / GasConstant;
-    double exponent = gamm * SplineIntegral(xs, ys, y2, n, x);
+    glb = w_.gsurf / Sq(1.0 + z1 / w_.re);
+    const double gamm = xm * glb * sp.zgdif / GasConstant;
+    double exponent = gamm * SplineIntegral(sp.xs, sp.ys, sp.y2, n, x);
     if (exponent > 50.0 || tz <= 0.0) exponent = 50.0;
-    return density * std::pow(t1 / tz, 1.0 + alpha) * std::exp(-exponent);
+    return density * std::pow(sp.ta / tz, 1.0 + alpha) * std::exp(-exponent);
 }
 
 // Temperature (tz) and density of mean molecular mass xm (0: temperature only)
@@ -524,12 +592,12 @@ double Evaluation::Densm(double alt, double d0, double xm, double& tz) const {
             ys[k] = 1.0 / L.temps[k];
         }
         const double yd1 = -L.grads[0] / (t1 * t1) * zgdif;
-        const double yd2 = -L.grads[1] / (t2 * t2) * zgdif * std::pow((w_.re + z2) / (w_.re + z1), 2.0);
+        const double yd2 = -L.grads[1] / (t2 * t2) * zgdif * Sq((w_.re + z2) / (w_.re + z1));
         SplineSecondDerivatives(xs, ys, n, yd1, yd2, y2);
         const double x = zg / zgdif;
         tz = 1.0 / SplineValue(xs, ys, y2, n, x);
         if (xm != 0.0) {
-            const double glb = w_.gsurf / std::pow(1.0 + z1 / w_.re, 2.0);
+            const double glb = w_.gsurf / Sq(1.0 + z1 / w_.re);
             const double gamm = xm * glb * zgdif / GasConstant;
             double exponent = gamm * SplineIntegral(xs, ys, y2, n, x);
             if (exponent > 50.0) exponent = 50.0;
@@ -555,6 +623,7 @@ void Evaluation::Thermosphere(const MsisInput& in, MsisOutput& out) {
 
     const double z = in.Alt;
     w_.zn1[0] = pdl[1][15];
+    w_.spline.valid = false;  // the nodes below depend on this evaluation
     const double za = w_.zn1[0];
     out.D.fill(0.0);
 
@@ -781,7 +850,7 @@ void Evaluation::Model(MsisOutput& out) {
 }
 
 // Block names, shapes and destinations of the coefficient file.
-struct BlockSpec {
+struct BlockLayout {
     const char* name;
     int rows;
     int cols;
@@ -816,7 +885,7 @@ std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::
         return nullptr;
     }
     auto c = std::make_unique<Nrlmsise00Coefficients>();
-    const BlockSpec blocks[] = {
+    const BlockLayout blocks[] = {
         {"pt", 1, 150, c->pt.data()},          {"pd", 9, 150, c->pd[0].data()},   {"ps", 1, 150, c->ps.data()},
         {"pdl", 2, 25, c->pdl[0].data()},      {"ptm", 1, 50, c->ptm.data()},     {"pdm", 8, 10, c->pdm[0].data()},
         {"ptl", 4, 100, c->ptl[0].data()},     {"pma", 10, 100, c->pma[0].data()}, {"sam", 1, 100, c->sam.data()},
@@ -833,7 +902,7 @@ std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::
         return false;
     };
     auto where = [&]() { return file.string() + ":" + std::to_string(lineNo); };
-    for (const BlockSpec& block : blocks) {
+    for (const BlockLayout& block : blocks) {
         if (!nextLine()) {
             error = "block " + std::string(block.name) + " missing in " + file.string();
             return nullptr;

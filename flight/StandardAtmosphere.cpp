@@ -1,7 +1,9 @@
 #include "flight/StandardAtmosphere.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -69,5 +71,10 @@ AirData StandardAtmosphere::Sample(float heightMetres) {
     const double temperature = b.temperature[i] + Layers[i].lapse * dh;
     const double pressure = LayerPressure(Layers[i], b.temperature[i], b.pressure[i], dh);
     const double density = pressure / (AirGasConstant * temperature);
-    return AirData(static_cast<float>(density), static_cast<float>(pressure), static_cast<float>(temperature));
+    // Far above 86 km the isothermal decay would reach zero in single
+    // precision; the air is kept at the smallest normal float instead, so
+    // ratios to it stay defined.
+    constexpr double Floor = std::numeric_limits<float>::min();
+    return AirData(static_cast<float>(std::max(density, Floor)), static_cast<float>(std::max(pressure, Floor)),
+                   static_cast<float>(temperature));
 }
