@@ -18,8 +18,9 @@ public:
 
     // Air at date and time t, geodetic latitude and longitude (degrees) and
     // geometric height (m). Main thread only: not re-entrant. Non-finite
-    // arguments are replaced (height 0, latitude 0, longitude 0) and the height
-    // is clamped to -5 km..1000 km, so the result is always finite.
+    // arguments are replaced by 0, the latitude is clamped to -90..90, the
+    // longitude taken modulo 360 and the height clamped to -5 km..1000 km, so
+    // the result is always finite with positive density and temperature.
     static AirData Sample(DateTime t, float latitude, float longitude, float height);
 
     // The model's own evaluation with the loaded tables. Returns false (and

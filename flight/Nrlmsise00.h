@@ -91,6 +91,8 @@ struct Nrlmsise00Coefficients {
     static std::unique_ptr<Nrlmsise00Coefficients> Load(const std::filesystem::path& file, std::string& error);
 };
 
+struct Nrlmsise00Working;  // the model's working values (internal)
+
 // One evaluator. It keeps the model's working values between its internal
 // steps, so one instance must not be used by two threads at once.
 class Nrlmsise00 {
@@ -109,7 +111,6 @@ public:
     const Nrlmsise00Coefficients& Coefficients() const { return *coefficients_; }
 
 private:
-    struct Working;
     std::unique_ptr<const Nrlmsise00Coefficients> coefficients_;
-    std::unique_ptr<Working> working_;
+    std::unique_ptr<Nrlmsise00Working> working_;
 };
