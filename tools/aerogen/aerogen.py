@@ -86,8 +86,11 @@ OMS_X = 3.0
 APPROACH_MACH = 0.45             # Mach of the approach, for the subsonic lift slope
 SECTION_SLOPE_RATIO = 0.95       # kappa of the DATCOM formula (section slope / 2 pi)
 PLATE_CN90 = 1.18                # flat-plate normal force at 90 deg for aspect ratio ~2 [theory]
-PANEL_STALL = (24.0, 44.0)       # deg, blend from attached to separated flow (low-aspect-ratio wing)
-FLAP_STALL = (18.0, 38.0)        # deg, elevons and rudder halves (plain flaps separate earlier)
+PANEL_STALL = (28.0, 48.0)       # deg, blend from attached to separated flow (low-aspect-ratio,
+                                 # swept wing: lift peaks near 30 deg)
+ELEVON_STALL = (20.0, 40.0)      # deg of the elevon's own angle (plain flaps separate earlier)
+RUDDER_STALL = (60.0, 85.0)      # deg of a rudder half's own angle: the halves work as a rudder
+                                 # with the speed brake open (up to 49.3 + 27.1 deg)
 REVERSE_STALL = (6.0, 20.0)      # deg from 180, flow from behind (sharp trailing edge leads)
 FIN_ASPECT_RATIO = 1.67          # height^2 / area
 FIN_EFFICIENCY = 0.9
@@ -108,7 +111,9 @@ WING_LIFT_FACTOR = 0.85          # [cal] -> TARGET_CL_ALPHA: share of the theore
 FOREBODY_LIFT_FACTOR = 1.0       # [cal] -> TARGET_STATIC_MARGIN
 ELEVON_EFFECTIVENESS = 1.9       # [cal] -> TARGET_ELEVON_POWER
 BODY_FLAP_INCIDENCE_DEG = 0.0    # [cal] -> TARGET_OGS_TRIM
-RUDDER_CN90 = 1.4                # [cal] -> TARGET_SPEEDBRAKE_DCD
+RUDDER_CN90 = 2.0 * 1.18         # separated normal force per modelled area: each half is a
+                                 # full rudder-size plate modelled with half the area
+RUDDER_EFFICIENCY = 2.0          # [cal] -> TARGET_SPEEDBRAKE_DCD: span efficiency of the halves
 RUDDER_EFFECTIVENESS = 1.6       # [cal] -> TARGET_RUDDER_POWER
 SIDE_FORCE_FACTOR = 0.3          # [cal] -> TARGET_CN_BETA
 PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every panel per unit area
@@ -117,7 +122,8 @@ PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every pa
 TARGET_CD0 = 0.01 + 0.028 * 0.45 ** 1.4   # minimum drag of the published fit at M 0.45 (base drag apart)
 TARGET_CL0 = 0.0                 # lift at zero angle of attack, elevons neutral (trimmed: ~-0.05, as the fit)
 TARGET_CL_ALPHA = 2.75           # per rad at 5 deg (fit 2.5-2.8; kept high for the weak ground effect)
-TARGET_STATIC_MARGIN = 0.037     # -dCm/dCL at 5 deg (published table: -0.036 per unit CN)
+TARGET_STATIC_MARGIN = 0.037     # -dCm/dCL at MARGIN_ALPHA (published table: -0.036 per unit CN)
+MARGIN_ALPHA = 9.0               # deg, middle of the approach's lift range (CL 0.23 .. 0.55)
 TARGET_ELEVON_POWER = 0.0100     # dCm per degree of elevon, trailing edge up positive [ref]
 TARGET_SPEEDBRAKE_DCD = 0.0344   # drag added by the fully open speed brake [ref]
 TARGET_LD_MAX = 4.5              # clean, gear up, speed brake closed, with the base drag [ref]
@@ -188,12 +194,14 @@ def table_angles():
     return angles
 
 
-def lifting_entry(alpha_deg, slope, cn90, cd0, k_ref, stall, reverse):
+def lifting_entry(alpha_deg, slope, cn90, cd0, k_ref, stall, reverse, split=False):
     """Thin-airfoil lift in attached flow, flat-plate normal force when separated.
 
     Attached: CL = slope sin a cos a (= slope a for small a), centre of pressure at the
     quarter chord (CM 0); with the flow from behind (|a| near 180) the lift acts at the
-    three-quarter chord. Separated: normal force cn90 sin a at x_cp = 0.5 - 0.25 cos a
+    three-quarter chord. With split (the rudder halves) the attached lift grows as
+    slope sin a up to the stall instead, so the halves keep their rudder action when
+    the speed brake spreads them. Separated: normal force cn90 sin a at x_cp = 0.5 - 0.25 cos a
     (quarter chord at 0, mid chord at 90, three-quarter chord at 180). The two blend
     with a smoothstep of |a| over `stall` (or of 180 - |a| over `reverse`).
     Drag: profile cd0 plus, attached, the induced drag k_ref CL^2 and, separated, the
@@ -205,7 +213,7 @@ def lifting_entry(alpha_deg, slope, cn90, cd0, k_ref, stall, reverse):
     mag = abs(alpha_deg)
     backwards = mag > 90.0
     sigma = smoothstep(reverse[0], reverse[1], 180.0 - mag) if backwards else smoothstep(stall[0], stall[1], mag)
-    cl_att = slope * s * c
+    cl_att = slope * s * (1.0 if (split and not backwards) else c)
     cm_att = -0.5 * cl_att * c if backwards else 0.0
     cn_sep = cn90 * s
     cl_sep = cn_sep * c
@@ -275,7 +283,7 @@ class Params:
         self.forebody = FOREBODY_LIFT_FACTOR
         self.elevon_eta = ELEVON_EFFECTIVENESS
         self.body_flap_incidence = BODY_FLAP_INCIDENCE_DEG
-        self.rudder_cn90 = RUDDER_CN90
+        self.rudder_efficiency = RUDDER_EFFICIENCY
         self.rudder_eta = RUDDER_EFFECTIVENESS
         self.side_factor = SIDE_FORCE_FACTOR
         self.profile_drag = PROFILE_DRAG
@@ -284,19 +292,18 @@ class Params:
 def build_tables(p):
     angles = table_angles()
     k_wing = 1.0 / (math.pi * ASPECT * p.wing_efficiency)
-    k_fin = 1.0 / (math.pi * FIN_ASPECT_RATIO * FIN_EFFICIENCY)
-    # Elevon and rudder surfaces carry eta times the lift of a plate of their size, so their
-    # efficiency is eta times that of the wing or fin (their induced drag is the lifting
-    # surface's own per unit lift): k of their tables is k_wing / eta and k_fin / eta.
+    # An elevon carries eta times the lift of a plate of its size, so its efficiency is eta
+    # times the wing's (its induced drag is the wing's per unit lift): k_wing / eta. The
+    # rudder halves' efficiency is calibrated on the speed brake's drag.
     elevon_k = k_wing / p.elevon_eta
-    rudder_k = k_fin / p.rudder_eta
+    rudder_k = 1.0 / (math.pi * FIN_ASPECT_RATIO * p.rudder_efficiency)
     beta_s = math.sqrt(SUPERSONIC_MACH ** 2 - 1.0)
     super_cd0 = p.profile_drag + 4.0 * THICKNESS_RATIO ** 2 / beta_s
     tables = {
-        "RudderTable": [lifting_entry(a, PANEL_SLOPE * p.rudder_eta, p.rudder_cn90, p.profile_drag, rudder_k, FLAP_STALL, REVERSE_STALL) for a in angles],
+        "RudderTable": [lifting_entry(a, PANEL_SLOPE * p.rudder_eta, RUDDER_CN90, p.profile_drag, rudder_k, RUDDER_STALL, REVERSE_STALL, split=True) for a in angles],
         "SupersonicTable": [high_speed_entry(a, 4.0 / beta_s, (10.0, 30.0), NEWTONIAN_CP_MAX, super_cd0) for a in angles],
         "HypersonicTable": [high_speed_entry(a, 0.0, None, NEWTONIAN_CP_MAX, p.profile_drag) for a in angles],
-        "ElevonTable": [lifting_entry(a, PANEL_SLOPE * p.elevon_eta, PLATE_CN90 * p.elevon_eta, p.profile_drag, elevon_k, FLAP_STALL, REVERSE_STALL) for a in angles],
+        "ElevonTable": [lifting_entry(a, PANEL_SLOPE * p.elevon_eta, PLATE_CN90 * p.elevon_eta, p.profile_drag, elevon_k, ELEVON_STALL, REVERSE_STALL) for a in angles],
         "PanelTable": [lifting_entry(a, PANEL_SLOPE, PLATE_CN90, p.profile_drag, k_wing, PANEL_STALL, REVERSE_STALL) for a in angles],
     }
     return angles, tables
@@ -352,7 +359,7 @@ def build_surfaces(p):
         hp = body_point(hinge_d, x, FIN_ROOT_Y + s_mid)
         cop = body_point(hinge_d + 0.25 * RUDDER_CHORD, x, FIN_ROOT_Y + s_mid)
         surfs.append(surface(name, "RudderTable", RUDDER_CHORD, 0.5 * rudder_area, FIN_ASPECT_RATIO,
-                             FIN_EFFICIENCY * p.rudder_eta, cop, (side, 0.0, 0.0), (0.0, 0.0, 1.0), hp, hinge_axis,
+                             p.rudder_efficiency, cop, (side, 0.0, 0.0), (0.0, 0.0, 1.0), hp, hinge_axis,
                              "%s half of the split rudder / speed brake" % ("left" if side < 0 else "right")))
 
     # Elevons (2..5). Hinge axis along the hinge line, pointing to +x on both wings, so a
@@ -374,14 +381,15 @@ def build_surfaces(p):
                              % ("+x" if side > 0 else "-x", y0, y1, name[:4] if name.startswith("left") else name[:5])))
 
     # Wing strips (outboard of the body side). A strip carries the lift of its section less
-    # what the elevon behind it carries (eta x elevon area), at the section's quarter chord.
+    # what the elevon behind it carries (eta x elevon area), at the section's quarter chord,
+    # times the wing's share of the lift.
     edges = [e if e is not None else SEMI_SPAN for e in WING_STRIP_EDGES]
     for side in (-1.0, 1.0):
         for y0, y1 in zip(edges, edges[1:]):
             ym = 0.5 * (y0 + y1)
             section = 0.5 * (chord_at(y0) + chord_at(y1)) * (y1 - y0)
             ce = elevon_on(y0, y1)
-            area = p.wing_lift * section - p.elevon_eta * ce * (y1 - y0)
+            area = p.wing_lift * (section - p.elevon_eta * ce * (y1 - y0))
             cop = body_point(le_at(ym) + 0.25 * chord_at(ym), side * ym, wing_y(ym))
             ca, nn = frame(p.incidence, side * DIHEDRAL_DEG)
             surfs.append(surface("", "PanelTable", chord_at(ym), area, ASPECT, e_wing, cop, nn, ca,
@@ -462,6 +470,9 @@ def build_surfaces(p):
                              cop, (side, 0.0, 0.0), (0.0, 0.0, 1.0), what="OMS pod side (%s)" % ("-x" if side < 0 else "+x")))
 
     assert len(surfs) == 57, len(surfs)
+    for s in surfs:
+        if not s["area"] > 0.0:
+            raise ValueError("surface '%s' gets no area: %s" % (s["description"], "lower the elevon or rudder effectiveness"))
     return surfs
 
 
@@ -597,7 +608,8 @@ def measure(p, keys=None):
     if want & {"cl_alpha", "margin", "sb_dcd"}:
         c_lo, c_5, c_hi = veh.coefficients(5.0 - da), veh.coefficients(5.0), veh.coefficients(5.0 + da)
         out["cl_alpha"] = (c_hi["CL"] - c_lo["CL"]) / math.radians(2 * da)
-        out["margin"] = -(c_hi["Cm"] - c_lo["Cm"]) / (c_hi["CL"] - c_lo["CL"])
+        m_lo, m_hi = veh.coefficients(MARGIN_ALPHA - da), veh.coefficients(MARGIN_ALPHA + da)
+        out["margin"] = -(m_hi["Cm"] - m_lo["Cm"]) / (m_hi["CL"] - m_lo["CL"])
         veh.set_controls(speedbrake=49.3)
         out["sb_dcd"] = veh.coefficients(5.0)["CD"] - c_5["CD"]
         veh.set_controls()
@@ -661,7 +673,7 @@ CALIBRATION = [
     ("forebody", "margin", TARGET_STATIC_MARGIN, 0.1),
     ("elevon_eta", "elevon_power", TARGET_ELEVON_POWER, 0.1),
     ("body_flap_incidence", "ogs_trim", TARGET_OGS_TRIM, 1.0),
-    ("rudder_cn90", "sb_dcd", TARGET_SPEEDBRAKE_DCD, 0.1),
+    ("rudder_efficiency", "sb_dcd", TARGET_SPEEDBRAKE_DCD, 0.1),
     ("wing_efficiency", "ld_max", TARGET_LD_MAX, 0.02),
     ("rudder_eta", "rudder_power", TARGET_RUDDER_POWER, 0.1),
     ("side_factor", "cn_beta", TARGET_CN_BETA, 0.05),
@@ -755,10 +767,20 @@ def figures(p):
     m = measure(p)
     ogs_alpha, ogs_trim = trimmed_at_cl(veh, OGS_CL, OGS_SPEEDBRAKE)
     td_alpha, td_trim = trimmed_at_cl(veh, 0.536, 0.23 * 49.3)
+    rudder_sb = []
+    for frac in (0.0, 0.25, 0.5, 0.75, 1.0):
+        veh.set_controls(rudder=2.0, speedbrake=49.3 * frac)
+        plus = veh.coefficients(5.0)["Cn"]
+        veh.set_controls(rudder=-2.0, speedbrake=49.3 * frac)
+        rudder_sb.append({"speedbrake": frac, "CnPerDegRudder": (plus - veh.coefficients(5.0)["Cn"]) / 4.0})
     veh.set_controls(aileron=1.0)
     roll = veh.coefficients(5.0)["Cl"]
     veh.set_controls()
     b_plus, b_minus = veh.coefficients(5.0, 1.0), veh.coefficients(5.0, -1.0)
+    margins = []
+    for alpha in (0.0, 5.0, 9.0, 12.0, 14.0, 16.0):
+        lo, hi = veh.coefficients(alpha - 0.5), veh.coefficients(alpha + 0.5)
+        margins.append({"alpha": alpha, "staticMargin": -(hi["Cm"] - lo["Cm"]) / (hi["CL"] - lo["CL"])})
     ld, ld_cl = ld_max(veh)
     glide = 1.0 / math.tan(math.radians(20.0))
     sb_lo, sb_hi = 0.0, 49.3
@@ -774,7 +796,7 @@ def figures(p):
             sb_hi = sb_mid
     return {
         "ogsSpeedbrakeFractionFor20DegGlide": 0.5 * (sb_lo + sb_hi) / 49.3,
-        "alphaSweep": rows, "speedbrake": sb,
+        "alphaSweep": rows, "staticMarginByAlpha": margins, "speedbrake": sb, "rudderWithSpeedbrake": rudder_sb,
         "CL0": m["cl0"], "liftCurveSlopePerRad": m["cl_alpha"], "staticMargin": m["margin"],
         "elevonPowerPerDeg": m["elevon_power"], "rudderPowerPerDeg": m["rudder_power"],
         "rollPowerPerDegAileron": roll, "CnBetaPerDeg": m["cn_beta"],
@@ -799,6 +821,12 @@ def print_figures(fig, p):
     print("speed brake (fraction of 49.3 deg per half): dCD, dCm at 5 deg", file=out)
     for r in fig["speedbrake"]:
         print("  %4.2f  %7.4f  %8.4f" % (r["speedbrake"], r["dCD_at_5deg"], r["dCm_at_5deg"]), file=out)
+    print("static margin -dCm/dCL by angle of attack:", file=out)
+    for r in fig["staticMarginByAlpha"]:
+        print("  %5.1f  %7.4f" % (r["alpha"], r["staticMargin"]), file=out)
+    print("rudder power with the speed brake open (fraction): dCn per deg", file=out)
+    for r in fig["rudderWithSpeedbrake"]:
+        print("  %4.2f  %8.5f" % (r["speedbrake"], r["CnPerDegRudder"]), file=out)
     for k in ("CL0", "liftCurveSlopePerRad", "staticMargin", "elevonPowerPerDeg", "rudderPowerPerDeg", "rollPowerPerDegAileron",
               "CnBetaPerDeg", "ClBetaPerDeg", "CYBetaPerDeg", "speedbrakeFullDCD", "maxLDWithBase", "maxLDCL",
               "ogsAlpha", "ogsTrimElevon", "ogsSpeedbrakeFractionFor20DegGlide", "touchdownAlpha", "touchdownTrimElevon"):
