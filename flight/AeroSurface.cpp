@@ -71,9 +71,12 @@ ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float d
 
     const float induced = c.Lift * c.Lift / (AspectRatio * engine::Mathf::PI * mEfficiency);
     const float qs = 0.5f * density * v2 * mArea;
-    const Vector3 vhat = airflow / std::sqrt(v2);
+    const Vector3 vhat = airflow * (1.0f / std::sqrt(v2));
     const Vector3 span = Vector3::Cross(mChordAxis, mNormal);
-    const Vector3 liftDir = Vector3::Cross(vhat, span).normalized();
+    // Normalised as Vector3::normalized does (zero when the flow runs along the span).
+    const Vector3 across = Vector3::Cross(vhat, span);
+    const float acrossLength = across.magnitude();
+    const Vector3 liftDir = acrossLength > 1e-5f ? across * (1.0f / acrossLength) : Vector3::zero();
     const Vector3 force = liftDir * (c.Lift * g * qs) + vhat * ((c.Drag + induced / g) * qs);
     const Vector3 moment = span * (c.Moment * qs * mChord) + Vector3::Cross(CentreOfPressure, force);
     return {force, moment};
