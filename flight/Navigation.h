@@ -10,11 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/Transform.h"
 #include "flight/AirData.h"
+#include "flight/AtmosphereModel.h"
 #include "flight/ApproachProfile.h"
 #include "flight/HAC.h"
 #include "flight/Score.h"
@@ -22,7 +26,6 @@
 #include "flight/VehicleRecords.h"
 
 namespace engine {
-class Transform;
 class Rigidbody;
 }  // namespace engine
 
@@ -57,14 +60,14 @@ public:
     ApproachProfile mProfile;
     HAC mHac;
     float mInterceptAngle = 0.0f;         // degrees of turn where the approach joins the cone
-    engine::Transform* mReference = nullptr;  // radar-altitude reference point (not owned)
+    engine::Handle<engine::Transform> mReference;  // radar-altitude reference point
     engine::Matrix4x4 mRunwayMatrix;          // world -> runway frame in feet
     engine::Matrix4x4 mRunwayMatrixInverse;   // runway frame in feet -> world
     float mLastGuidanceTime = -1.0f;
     float mGlideslopeError = 0.0f;        // feet, altitude minus reference at the last tick
-    engine::Rigidbody* mRigidbody = nullptr;  // set by PlaceAtApproachStart (not owned)
+    engine::Handle<engine::Rigidbody> mRigidbody;  // set by PlaceAtApproachStart
     float mSonicEasKts = 0.0f;            // equivalent airspeed of Mach 1, knots
-    DateTime mStartTime;                  // date and time at simulated time 0
+    AtmosphereModel::DateTime mStartTime; // date and time at simulated time 0 (UTC)
     float mLatitude = 0.0f;
     float mLongitude = 0.0f;
     std::shared_ptr<Score::LandingData> mLandingData;  // may be empty: no samples
@@ -72,8 +75,8 @@ public:
 
     // Throws std::invalid_argument("Matrix is non invertible") when the runway
     // matrix cannot be inverted.
-    Navigation(const HAC& hac, float interceptAngle, engine::Transform* reference,
-               const engine::Matrix4x4& runwayWorldToLocal, const DateTime& start, float latitude,
+    Navigation(const HAC& hac, float interceptAngle, engine::Handle<engine::Transform> reference,
+               const engine::Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start, float latitude,
                float longitude, std::shared_ptr<Score::LandingData> data);
 
     // Per-step update from the force task: position in feet and velocity in m/s
@@ -85,8 +88,10 @@ public:
 
     // The start of the approach (normal, short approach or straight-in). Sets
     // the guidance phase and range as placement does; samples the atmosphere
-    // (main thread only).
+    // at the start time and site (main thread only).
     ApproachStart ComputeApproachStart();
+    // The same with the air at a height in metres taken from `sampleAir`.
+    ApproachStart ComputeApproachStart(const std::function<AirData(float heightMetres)>& sampleAir);
 
     // Puts the rigid body (and its transform) at ComputeApproachStart's state.
     void PlaceAtApproachStart(engine::Rigidbody& body);
