@@ -158,6 +158,7 @@ public:
 
 private:
     friend class World;
+    friend class Component;
     friend struct Routine::promise_type;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineEntry> e) : entry_(std::move(e)) {}
     std::weak_ptr<detail::RoutineEntry> entry_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -73,17 +74,23 @@ public:
     Object& Instantiate(const Object& original, Transform* parent, bool instantiateInWorldSpace = false);
     Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+    // Copies the component's object tree and returns the copy of the component
+    // (throws std::logic_error when that component cannot be copied).
     template <class T>
     T& Instantiate(const T& component) {
-        return CopyOf(component, Instantiate(component.object()));
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T&>(InstantiateComponent(component, Pose{}));
     }
     template <class T>
     T& Instantiate(const T& component, Transform* parent, bool instantiateInWorldSpace = false) {
-        return CopyOf(component, Instantiate(component.object(), parent, instantiateInWorldSpace));
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T&>(InstantiateComponent(component, Pose{parent, instantiateInWorldSpace}));
     }
     template <class T>
     T& Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
-        return CopyOf(component, Instantiate(component.object(), position, rotation, parent));
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T&>(
+            InstantiateComponent(component, Pose{parent, position, rotation}));
     }
 
     // ---- Lookups (loaded scenes and persistent objects; never templates) ----
@@ -184,14 +191,26 @@ private:
     friend class ActivationBatch;
     struct Impl;
 
-    template <class T>
-    T& CopyOf(const T& original, Object& copy) {
-        const Object& src = original.object();
-        for (int i = 0; i < src.componentCount(); ++i) {
-            if (&src.GetComponentAt(i) == &original) return static_cast<T&>(copy.GetComponentAt(i));
-        }
-        return *copy.GetComponent<T>();
-    }
+    struct Pose {
+        Pose() = default;
+        Pose(Transform* p, bool ws) : parent(p), worldSpace(ws) {}
+        Pose(Transform* p, Vector3 pos, Quaternion rot)
+            : parent(p), hasPose(true), position(pos), rotation(rot) {}
+        Transform* parent = nullptr;
+        bool worldSpace = false;
+        bool hasPose = false;
+        Vector3 position{};
+        Quaternion rotation{};
+    };
+    Object& CloneTree(const Object& original, const Pose& pose, RemapTable& table);
+    Object& NewObject(std::string name, SceneId scene);
+    // Bookkeeping called by Object, Component and Transform.
+    void ParentChanged(Object& object);
+    void ActiveChanged(Object& object);
+    void Attached(Component& component);
+    void Refresh(Component& component);
+    void EndActivationBatch();
+    Component& InstantiateComponent(const Component& original, const Pose& pose);
     bool Findable(const Object& o, bool includeInactive) const {
         return !o.destroyed_ && !o.IsTemplate() && (includeInactive || o.activeInHierarchy_);
     }
