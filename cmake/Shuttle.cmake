@@ -2,6 +2,11 @@
 # holds, and one test program per folder from its tests/ folder.
 
 set(SHUTTLE_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 at -O3 reports impossible sizes inside inlined std::string and
+  # std::vector code (false positives of its flow analysis).
+  list(APPEND SHUTTLE_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(SHUTTLE_WERROR)
   list(APPEND SHUTTLE_WARNINGS -Werror)
 endif()
@@ -38,7 +43,7 @@ function(shuttle_tests target)
     SHUTTLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SHUTTLE_TEST_DATA_DIR="${SHUTTLE_DATA_DIR}")
   gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "SHUTTLE_DATA_DIR=${SHUTTLE_DATA_DIR};SHUTTLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "SHUTTLE_DATA_DIR=${SHUTTLE_DATA_DIR};SHUTTLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SHUTTLE_PERSISTENT_DIR=${CMAKE_BINARY_DIR}/test-persistent"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
