@@ -33,13 +33,19 @@ void GearControl::Show(const Leg& leg, float position) {
     if (auto* animator = dynamic_cast<IGearLegAnimator*>(c)) animator->Play(leg.clip, 0, position);
 }
 
-void GearControl::Start() {
+void GearControl::FindLegs() {
     mNose = Find(NoseGear);
     mLeft = Find(MainGearLeft);
     mRight = Find(MainGearRight);
+    mFound = true;
 }
 
-void GearControl::Update() {
+void GearControl::Start() { FindLegs(); }
+
+void GearControl::Update() { Apply(); }
+
+void GearControl::Apply() {
+    if (!mFound) FindLegs();
     Show(mNose, NoseGearPosition);
     Show(mLeft, MainGearLeftPosition);
     Show(mRight, MainGearRightPosition);

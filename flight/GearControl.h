@@ -54,7 +54,11 @@ public:
     float MainGearRightPosition = 0.0f;
 
     void Start() override;
+    // Shows the three positions (Apply).
     void Update() override;
+    // Shows the three positions now, so that what hangs on the legs (the wheel
+    // pivots) is in place within the same step.
+    void Apply();
 
 private:
     struct Leg {
@@ -64,9 +68,12 @@ private:
     static Leg Find(const engine::Handle<engine::Object>& leg);
     static void Show(const Leg& leg, float position);
 
+    void FindLegs();
+
     Leg mNose;
     Leg mLeft;
     Leg mRight;
+    bool mFound = false;
 };
 
 }  // namespace KORV

@@ -111,6 +111,11 @@ public:
     // The smallest radius used where the radius divides (speeds, torques).
     static constexpr float kMinEffectiveRadius = 0.01f;
 
+    // Wheels run their physics step before the vehicle's, so that the gear step
+    // samples this step's contact and the forces act in the same world step.
+    static constexpr int kExecutionOrder = -50;
+    int executionOrder() const override { return kExecutionOrder; }
+
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -334,6 +334,9 @@ void UniversalWheelLandingGear::SetLegPositions() {
         legs->NoseGearPosition = mNoseExtension;
         legs->MainGearLeftPosition = mLeftExtension;
         legs->MainGearRightPosition = mRightExtension;
+        // The wheels are moved to the pivots right after this, so the legs must
+        // be in place now rather than at the next frame.
+        legs->Apply();
     }
 }
 
@@ -445,6 +448,7 @@ void UniversalWheelLandingGear::SimulateGear(Vector3 airflowDirection, float dyn
         }
     }
 
+    if (!mRigidbody) mRigidbody = object().GetComponent<engine::Rigidbody>();
     engine::Rigidbody* body = mRigidbody.get();
     if (!body) return;
     const Vector3 f = airflowDirection * dynamicPressure;
