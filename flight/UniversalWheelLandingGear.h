@@ -263,6 +263,9 @@ public:
     WheelData& LeftWheelData() { return mLeftWheelData; }
     WheelData& RightWheelData() { return mRightWheelData; }
     WheelData& NoseWheelData() { return mNoseWheelData; }
+    const WheelData& LeftWheelData() const { return mLeftWheelData; }
+    const WheelData& RightWheelData() const { return mRightWheelData; }
+    const WheelData& NoseWheelData() const { return mNoseWheelData; }
 
     // ---- Hooks ----
     void Awake() override;

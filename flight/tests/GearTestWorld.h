@@ -49,19 +49,25 @@ struct GearWorld {
         EXPECT_TRUE(engine::Time::SetFixedDeltaTime(kDt));
         EXPECT_TRUE(world.SetFrameDelta(kDt));
         if (withGround) {
-            // The runway: a slab whose top face is y = 0.
+            // The runway: two triangles in the plane y = 0.
+            constexpr float s = 5000.0f;
             ground = &world.CreateObject("Runway");
-            ground->transform().SetPosition({0.0f, -1.0f, 0.0f});
-            ground->AddComponent<engine::BoxCollider>().SetSize({4000.0f, 2.0f, 4000.0f});
+            ground->AddComponent<engine::MeshCollider>().SetMesh(
+                {{-s, 0.0f, -s}, {-s, 0.0f, s}, {s, 0.0f, s}, {s, 0.0f, -s}}, {0, 1, 2, 0, 2, 3});
         }
-        engine::ActivationBatch batch(world);
-        orbiter = &world.CreateObject("Orbiter");
-        orbiter->SetLayer(kOrbiterLayer);
-        body = &orbiter->AddComponent<engine::Rigidbody>();
-        body->SetMass(kVehicleMass);
-        body->SetInertiaTensor(engine::Vector3{102.5f, 106.5f, 13.1f} * kVehicleMass);
-        parts = KORV::BuildOrbiterGear(*orbiter, *body);
-        driver = &orbiter->AddComponent<GearDriver>(*parts.gear);
+        {
+            engine::ActivationBatch batch(world);
+            orbiter = &world.CreateObject("Orbiter");
+            orbiter->SetLayer(kOrbiterLayer);
+            orbiter->transform().SetPosition({0.0f, 20.0f, 0.0f});
+            body = &orbiter->AddComponent<engine::Rigidbody>();
+            body->SetMass(kVehicleMass);
+            body->SetInertiaTensor(engine::Vector3{102.5f, 106.5f, 13.1f} * kVehicleMass);
+            parts = KORV::BuildOrbiterGear(*orbiter, *body);
+            driver = &orbiter->AddComponent<GearDriver>(*parts.gear);
+        }
+        // One step so that every component has started (the gear starts afresh).
+        Steps(1);
     }
 
     KORV::UniversalWheelLandingGear& gear() const { return *parts.gear; }
@@ -85,7 +91,6 @@ struct GearWorld {
         body->SetAngularVelocity(engine::Vector3::zero());
     }
     void Steps(int n) { world.RunFrames(n); }
-    double StepCount() const { return static_cast<double>(world.physicsStepCount()); }
 
     engine::World world;
     engine::Object* ground = nullptr;

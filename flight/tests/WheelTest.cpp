@@ -24,10 +24,10 @@ struct WheelRig {
         EXPECT_TRUE(engine::Time::SetFixedDeltaTime(kDt));
         EXPECT_TRUE(world.SetFrameDelta(kDt));
         if (withGround) {
-            // The runway: a slab whose top face is y = 0.
-            engine::Object& ground = world.CreateObject("Ground");
-            ground.transform().SetPosition({0.0f, -1.0f, 0.0f});
-            ground.AddComponent<engine::BoxCollider>().SetSize({4000.0f, 2.0f, 4000.0f});
+            // The runway: two triangles in the plane y = 0.
+            constexpr float s = 5000.0f;
+            world.CreateObject("Ground").AddComponent<engine::MeshCollider>().SetMesh(
+                {{-s, 0.0f, -s}, {-s, 0.0f, s}, {s, 0.0f, s}, {s, 0.0f, -s}}, {0, 1, 2, 0, 2, 3});
         }
         engine::ActivationBatch batch(world);
         cart = &world.CreateObject("Cart");
@@ -109,9 +109,8 @@ TEST(UniversalWheel, FrictionVariablesDecideWhetherTheTyreGrips) {
         rig.Steps(180);
         rig.body->SetVelocity({2.0f, 0.0f, 6.0f});
         rig.Steps(180);
-        // (The ground's hit normal may lean by a few thousandths.)
-        EXPECT_NEAR(rig.body->velocity().x, 2.0f, 0.02f);
-        EXPECT_NEAR(rig.body->velocity().z, 6.0f, 0.02f);
+        EXPECT_NEAR(rig.body->velocity().x, 2.0f, 1e-4f);
+        EXPECT_NEAR(rig.body->velocity().z, 6.0f, 1e-4f);
         EXPECT_EQ(rig.wheel->sidewayFrictionCurveArray()[500], 0.0f);
     }
     // With the default curves a sideways slide dies out and the wheel spins up
