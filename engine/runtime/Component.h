@@ -88,6 +88,7 @@ public:
     // ---- Routines (stopped when the object is deactivated or destroyed) ----
     // Logs an error and returns an empty handle when the object is inactive.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops one of this component's routines (another component's is left alone).
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 

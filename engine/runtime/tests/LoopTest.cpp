@@ -118,9 +118,9 @@ TEST(Loop, ChangingTheStepMidRun) {
 }
 
 TEST(Loop, PhaseOrderServicesAndRenderHook) {
+    std::vector<std::string> t;
     World world;
     Time::SetFixedDeltaTime(world.frameDelta());
-    std::vector<std::string> t;
     struct Probe : Component {
         std::vector<std::string>* t = nullptr;
         std::string id;
