@@ -47,7 +47,9 @@ void AudioSystem::Tick(double realSeconds) {
 
     if (mixing_) {
         const double exact = realSeconds * mixFrequency_ + mixCarry_;
-        const auto frames = static_cast<size_t>(std::floor(exact));
+        // Rounded, with the remainder carried (it may be negative), so that the
+        // total stays within half a frame of the real time however the deltas fall.
+        const auto frames = static_cast<size_t>(std::max(0.0, std::round(exact)));
         mixCarry_ = exact - static_cast<double>(frames);
         const size_t start = mix_.size();
         mix_.resize(start + frames * static_cast<size_t>(mixChannels_), 0.0f);
