@@ -11,16 +11,7 @@ using engine::Vector2;
 using engine::Vector3;
 using Type = DrawCommand::DrawCommandType;
 
-GlyphVertex GlyphVertex::ToEdgeSpace(const GlyphVertex& v, ClipEdge edge) {
-    const Vector2 p = v.position;
-    switch (edge) {
-        case ClipEdge::X_MIN: return {p, v.uv};
-        case ClipEdge::X_MAX: return {{-p.x, p.y}, v.uv};
-        case ClipEdge::Y_MIN: return {{p.y, p.x}, v.uv};
-        case ClipEdge::Y_MAX: return {{-p.y, -p.x}, v.uv};
-        default: throw std::runtime_error("Illigal clippingEdge");
-    }
-}
+void GlyphVertex::ThrowIllegalEdge() { throw std::runtime_error("Illigal clippingEdge"); }
 
 GlyphTriangle GlyphTriangle::MaxXLast() const {
     if (p2.position.x >= p0.position.x && p2.position.x >= p1.position.x) return *this;
@@ -284,8 +275,20 @@ void GlyphBatch::EmitGlyphQuad(const GlyphQuad& quad) {
         EmitTriangle(quad.SecondTriangle());
         return;
     }
-    ClipAndEmit(GlyphTriangle::TransformBy(clipInverse, quad.FirstTriangle()), ClipEdge::X_MIN);
-    ClipAndEmit(GlyphTriangle::TransformBy(clipInverse, quad.SecondTriangle()), ClipEdge::X_MIN);
+    for (const GlyphTriangle& triangle : {quad.FirstTriangle(), quad.SecondTriangle()}) {
+        const GlyphTriangle t = GlyphTriangle::TransformBy(clipInverse, triangle);
+        // Most triangles lie wholly inside: they would pass every edge unchanged.
+        if (InsideClip(t.p0.position) && InsideClip(t.p1.position) && InsideClip(t.p2.position))
+            EmitTriangle(GlyphTriangle::TransformBy(clipMatrix, t));
+        else
+            ClipAndEmit(t, ClipEdge::X_MIN);
+    }
+}
+
+bool GlyphBatch::InsideClip(Vector2 p) const {
+    // The edge-space x of each edge against its bound; a NaN bound is open.
+    return (p.x >= clipBounds[0] || std::isnan(clipBounds[0])) && (-p.x >= clipBounds[1] || std::isnan(clipBounds[1])) &&
+           (p.y >= clipBounds[2] || std::isnan(clipBounds[2])) && (-p.y >= clipBounds[3] || std::isnan(clipBounds[3]));
 }
 
 void GlyphBatch::ClipAndEmit(const GlyphTriangle& t, ClipEdge edge) {

@@ -40,7 +40,18 @@ struct GlyphVertex {
     // Maps the position so that the test of every edge reads x ≥ bound: X_MIN
     // (x, y), X_MAX (−x, y), Y_MIN (y, x), Y_MAX (−y, −x). Each mapping is its
     // own inverse. Another edge throws std::runtime_error "Illigal clippingEdge".
-    static GlyphVertex ToEdgeSpace(const GlyphVertex& v, ClipEdge edge);
+    static GlyphVertex ToEdgeSpace(const GlyphVertex& v, ClipEdge edge) {
+        switch (edge) {
+            case ClipEdge::X_MIN: return v;
+            case ClipEdge::X_MAX: return {{-v.position.x, v.position.y}, v.uv};
+            case ClipEdge::Y_MIN: return {{v.position.y, v.position.x}, v.uv};
+            case ClipEdge::Y_MAX: return {{-v.position.y, -v.position.x}, v.uv};
+            default: ThrowIllegalEdge();
+        }
+    }
+
+private:
+    [[noreturn]] static void ThrowIllegalEdge();
 };
 
 struct GlyphTriangle {
@@ -180,6 +191,8 @@ private:
     void EmitRoundRect(float x, float y, float width, float height, const engine::Rect& r, float border,
                        bool filled);
     void EmitGlyphQuad(const GlyphQuad& quad);
+    // True when the point (in the clip rectangle's frame) is inside every edge.
+    bool InsideClip(engine::Vector2 p) const;
     void ClipAndEmit(const GlyphTriangle& t, ClipEdge edge);
     void EmitTriangle(const GlyphTriangle& t);
     engine::Color GradientColorAt(engine::Vector2 p) const;
