@@ -281,6 +281,60 @@ TEST(GlyphRenderBehaviour, AScreenUnderACameraDrawsOnlyForItAndAFreeScreenForEve
     EXPECT_LE(under.renders, 3);
 }
 
+// Runs after the screens in every after-render hook: waits for a screen's
+// tessellation once the camera "A" has rendered.
+class TessellationWaiter : public engine::Component {
+public:
+    TestScreen* screen = nullptr;
+    void OnPostRender(engine::Camera* camera) override {
+        if (camera->name() == "A") screen->WaitForTessellation();
+    }
+};
+
+TEST(GlyphRenderBehaviour, EachCameraRenderChecksTheTaskAgain) {
+    Scene s;
+    s.AddCamera("A");
+    s.AddCamera("B").SetDepth(1);
+    TestScreen& screen = s.AddScreen("Screen");
+    screen.page = [](TestScreen& t) { Rectangles(t.renders)(t); };
+    s.world.CreateObject("Waiter").AddComponent<TessellationWaiter>().screen = &screen;
+
+    s.world.RunFrame();
+    // The task finished between the two renders: the second one uploaded page 1
+    // and recorded page 2.
+    EXPECT_EQ(screen.renders, 2);
+    const auto draws = s.DrawsOfMesh(screen.mesh());
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].cameraName, "A");
+    EXPECT_EQ(draws[0].vertexCount, 0);
+    EXPECT_EQ(draws[1].cameraName, "B");
+    EXPECT_EQ(draws[1].vertexCount, 6);
+}
+
+TEST(GlyphRenderBehaviour, AFailingBakeKeepsWhatCameBeforeTheFailure) {
+    Scene s;
+    s.AddCamera("Cam");
+    engine::LogCapture log;
+    engine::Object& o = s.world.CreateObject("Baker");
+    TestScreen* screen = nullptr;
+    {
+        auto deferred = s.world.DeferActivation();
+        screen = &o.AddComponent<TestScreen>(s.glyphs);
+        screen->bake = [](TestScreen& t) {
+            t.FillRect(0, 0, 1, 1);
+            t.DrawString("AZ", Align::LEFT);
+            t.FillRect(1, 0, 1, 1);
+            t.baked = t.Baked();
+        };
+    }
+    ASSERT_TRUE(screen->baked);
+    EXPECT_EQ(screen->baked->vertexCount(), 6);
+    EXPECT_EQ(log.Count("Glyph tessellation failed on Baker: Character 90 is not on char page 0"), 1);
+    s.world.RunFrame();
+    EXPECT_EQ(screen->renders, 1);
+    EXPECT_EQ(s.DrawsOfMesh(screen->mesh()).at(0).vertexCount, 0);
+}
+
 TEST(GlyphRenderBehaviour, AScreenWithoutItsAtlasWaitsSilentlyUntilItIsSet) {
     Scene s;
     s.AddCamera("Cam");
