@@ -19,7 +19,7 @@ constexpr float kGuidancePerBankError = 666.667f;
 // A velocity this short or shorter has no direction.
 constexpr float kMinSpeed = 1e-5f;
 
-// asin of a component of a unit vector; rounding can put it a hair past +-1.
+// asin in degrees of a component of a unit vector, kept inside asin's domain.
 float AsinDegrees(float s) { return std::asin(Mathf::Clamp(s, -1.0f, 1.0f)) * kDegreesPerRadian; }
 
 }  // namespace
