@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "cockpit/HudBehaviour.h"
 
@@ -47,6 +48,9 @@ HudBehaviour::HudInput Cruise() {
     in.DeltaTime = kStep;
     return in;
 }
+
+// Replay frames copy the record: plain memory copies, no allocation.
+static_assert(std::is_trivially_copyable_v<HudBehaviour::HudConfig>);
 
 struct ClockReset {
     ~ClockReset() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct RandomStateGuard {
     engine::RandomGenerator::State saved = engine::Random::state();
     ~RandomStateGuard() { engine::Random::setState(saved); }
 };
+
+// Copies are plain memory copies: filling, copying and interpolating never allocate.
+static_assert(std::is_trivially_copyable_v<PrimaryFlightDisplay>);
 
 }  // namespace
 
