@@ -10,6 +10,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
+#include "cockpit/HudBehaviour.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/FlightControlSystem.h"
 #include "flight/Navigation.h"
@@ -66,6 +67,7 @@ void OrbiterImplementation::Awake() {
     mTransform = &transform();
     mLandingGear = object().GetComponent<UniversalWheelLandingGear>();
     mInputChannels->Speedbrake = 0.5f;
+    if (HUD) HUD->SetOrbiter(this);
 
     float minX = 0.0f;
     float maxX = 0.0f;
@@ -188,8 +190,15 @@ void OrbiterImplementation::FixedUpdate() {
     out.HacRadiusError = onCone ? mNavigation->mGuidance.mHacRadiusError : 0.0f;
     out.TaemPhase = phase;
 
+    if (HUD) HUD->UpdateConfig();
+    UpdatePrimaryFlightDisplay();
+
     ++mReplayStep;
     engine::Physics::Simulate(dt);
+}
+
+void OrbiterImplementation::UpdatePrimaryFlightDisplay() {
+    mPrimaryFlightDisplay = Instruments::ComputePrimaryFlightDisplay(*this);
 }
 
 void OrbiterImplementation::UpdateControlSurfaces(float dt) {
