@@ -97,9 +97,27 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 }
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                             float smoothTime, float maxSpeed, float deltaTime) {
-    return {Mathf::SmoothDamp(current.x, target.x, currentVelocity.x, smoothTime, maxSpeed, deltaTime),
-            Mathf::SmoothDamp(current.y, target.y, currentVelocity.y, smoothTime, maxSpeed, deltaTime),
-            Mathf::SmoothDamp(current.z, target.z, currentVelocity.z, smoothTime, maxSpeed, deltaTime)};
+    // The spring of Mathf::SmoothDamp on the whole vector: maxSpeed limits the
+    // length of the velocity, not each axis on its own.
+    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    const Vector3 originalTarget = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float sq = change.sqrMagnitude();
+    if (sq > maxChange * maxChange) change = change / std::sqrt(sq) * maxChange;
+    target = current - change;
+    const Vector3 temp = (currentVelocity + change * omega) * deltaTime;
+    currentVelocity = (currentVelocity - temp * omega) * decay;
+    Vector3 output = target + (change + temp) * decay;
+    // Never pass the target.
+    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
+        output = originalTarget;
+        currentVelocity = zero();
+    }
+    return output;
 }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
@@ -229,29 +247,25 @@ Vector3 operator*(Quaternion q, Vector3 v) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    const Quaternion q = Normalize(*this);
-    // Rotation matrix R = Ry * Rx * Rz.
-    const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) > 0.99999f) {
-        // Gimbal lock: fold the roll into the heading.
-        ex = std::asin(sx);
-        const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        ey = std::atan2(-m20, m00);
-        ez = 0.0f;
-    } else {
-        ex = std::asin(sx);
-        const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-        const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-        const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
-    }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
-            WrapDegrees(ez * Mathf::Rad2Deg)};
+    // In double: rotation matrix R = Ry(ey) * Rx(ex) * Rz(ez) of the unit quaternion.
+    const Quaternion f = Normalize(*this);
+    const double x = f.x, y = f.y, z = f.z, w = f.w;
+    const double m00 = 1.0 - 2.0 * (y * y + z * z), m01 = 2.0 * (x * y - w * z), m02 = 2.0 * (x * z + w * y);
+    const double m10 = 2.0 * (x * y + w * z), m11 = 1.0 - 2.0 * (x * x + z * z), m12 = 2.0 * (y * z - w * x);
+    // Row 1 of R is (cos ex sin ez, cos ex cos ez, -sin ex).
+    const double cosX = std::hypot(m10, m11);
+    const double ex = std::atan2(-m12, cosX);
+    // Looking straight up or down, roll and heading turn about the same axis:
+    // the roll is folded into the heading.
+    const double ez = cosX > 1e-5 ? std::atan2(m10, m11) : 0.0;
+    // Heading from R * Rz(ez)^-1 * Rx(ex)^-1 = Ry(ey), so that it absorbs whatever
+    // the roll could not resolve near the pole and the angles rebuild R.
+    const double cz = std::cos(ez), sz = std::sin(ez), cx = std::cos(ex), sx = std::sin(ex);
+    const double a00 = m00 * cz - m01 * sz, a01 = m00 * sz + m01 * cz, a02 = m02;
+    const double ey = std::atan2(a01 * sx + a02 * cx, a00);
+    constexpr double toDeg = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(ex * toDeg)), WrapDegrees(static_cast<float>(ey * toDeg)),
+            WrapDegrees(static_cast<float>(ez * toDeg))};
 }
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {

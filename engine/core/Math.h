@@ -173,6 +173,7 @@ struct Vector3 {
     static float Angle(Vector3 from, Vector3 to);
     // Angle in degrees from `from` to `to`, signed by the turn about `axis`.
     static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+    // Vector form of Mathf::SmoothDamp; maxSpeed limits the length of the velocity.
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
 

@@ -88,6 +88,7 @@ public:
     // ---- Routines (stopped when the object is deactivated or destroyed) ----
     // Logs an error and returns an empty handle when the object is inactive.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops one of this component's routines (another component's is left alone).
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
@@ -96,12 +97,12 @@ public:
     InvokeHandle InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds);
     template <class T>
     InvokeHandle Invoke(void (T::*member)(), float delaySeconds) {
-        return InvokeKeyed(BindSelf<T>(member), detail::MemberKey::Of(member), delaySeconds, -1.0f);
+        return InvokeKeyed(BindSelf<T>(member), detail::MemberKey::Of(member), delaySeconds, 0.0f, false);
     }
     template <class T>
     InvokeHandle InvokeRepeating(void (T::*member)(), float delaySeconds, float repeatSeconds) {
         return InvokeKeyed(BindSelf<T>(member), detail::MemberKey::Of(member), delaySeconds,
-                           repeatSeconds);
+                           repeatSeconds, true);
     }
     void CancelInvoke(InvokeHandle handle);
     void CancelInvoke();  // every invocation of this component
@@ -113,10 +114,15 @@ public:
     bool IsInvoking(void (T::*member)()) const { return IsInvokingKey(detail::MemberKey::Of(member)); }
 
     // ---- Named messages (Object::SendMessage) ----
+    // Registering the same name and handler again (say, from the creation hook of a
+    // copy, which already has its original's table) changes nothing.
     template <class T>
     void RegisterMessage(std::string name, void (T::*handler)()) {
         static_assert(std::is_base_of_v<Component, T>);
-        messages_.push_back({std::move(name), [handler](Component& c) {
+        const detail::MemberKey key = detail::MemberKey::Of(handler);
+        for (const auto& m : messages_)
+            if (m.name == name && m.key == key) return;
+        messages_.push_back({std::move(name), key, [handler](Component& c) {
                                  (static_cast<T&>(c).*handler)();
                              }});
     }
@@ -142,13 +148,14 @@ private:
         return [self, member] { (self->*member)(); };
     }
     InvokeHandle InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay,
-                             float repeat);
+                             float repeat, bool repeating);
     void CancelInvokeKey(const detail::MemberKey& key);
     bool IsInvokingKey(const detail::MemberKey& key) const;
     void Kill() { MarkDead(); }
 
     struct Message {
         std::string name;
+        detail::MemberKey key;
         std::function<void(Component&)> handler;
     };
 

@@ -1030,8 +1030,10 @@ InvokeHandle Component::InvokeRepeating(std::function<void()> fn, float delaySec
     return world().impl_->AddInvoke(std::move(fn), delaySeconds, repeatSeconds, this, {});
 }
 
-InvokeHandle Component::InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay, float repeat) {
-    if (repeat <= 0.0f && repeat != -1.0f) {
+InvokeHandle Component::InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay, float repeat,
+                                    bool repeating) {
+    if (!repeating) repeat = -1.0f;
+    else if (!(repeat > 0.0f)) {
         Log::Error("InvokeRepeating: the repeat interval must be positive");
         return {};
     }

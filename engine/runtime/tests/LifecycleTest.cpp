@@ -195,9 +195,9 @@ std::vector<Case> Cases() {
 TEST(Lifecycle, TranscriptTable) {
     for (const Case& tc : Cases()) {
         SCOPED_TRACE(tc.name);
+        Transcript t;  // outlives the world, which writes to it when it shuts down
         World world;
         Time::SetFixedDeltaTime(world.frameDelta());  // exactly one physics step per frame
-        Transcript t;
         Ctx ctx{world, t, {}};
         for (size_t i = 0; i < tc.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
@@ -264,8 +264,8 @@ TEST(Lifecycle, SelfChangesInsideHooksAreSafe) {
         void Awake() override { object().SetActive(false); }
         void OnEnable() override { t->Add("OnEnable"); }
     };
-    World world;
     Transcript t;
+    World world;
     world.CreateObject("a").AddComponent<SelfDestroyer>().t = &t;
     Object& b = world.CreateObject("b");
     b.AddComponent<SelfDeactivator>().t = &t;
