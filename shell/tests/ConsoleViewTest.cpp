@@ -126,7 +126,10 @@ TEST(ConsoleView, ShowsTheSharedLogAndRunsTheInputLine) {
     s.world.RunFrame();
     ConsoleController::AppendLogLine("first");
     ConsoleController::AppendLogLine("second");
-    EXPECT_TRUE(s.view->logTextArea.ends_with("\nfirst\nsecond")) << s.view->logTextArea;
+    std::string joined;
+    for (const std::string& line : *ConsoleController::log()) joined += (joined.empty() ? "" : "\n") + line;
+    EXPECT_EQ(s.view->logTextArea, joined);
+    EXPECT_TRUE(s.view->logTextArea.ends_with("first\nsecond")) << s.view->logTextArea;
 
     int runs = 0;
     std::vector<std::string> args;
