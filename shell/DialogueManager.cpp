@@ -2,10 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Object.h"
+#include "engine/runtime/Remap.h"
 
 namespace ZELT::Audio {
 
 void DialogueManager::OnEnable() { _instance = this; }
+
+void DialogueManager::RemapReferences(const engine::RemapTable& table) {
+    for (NamedSpeaker& speaker : speakers) table.Remap(speaker.sources);
+}
 
 void DialogueManager::PlayDialogue(std::string_view id) {
     const auto it = _allDialogue.find(id);

@@ -45,6 +45,7 @@ public:
     std::vector<NamedSpeaker> speakers;
 
     void OnEnable() override;
+    void RemapReferences(const engine::RemapTable& table) override;
 
     // Plays the line once over its speaker's voice (lines on one speaker may overlap). A line
     // whose speaker is missing, inactive or disabled is skipped silently; an id that is not in

@@ -254,4 +254,19 @@ TEST(DialogueManager, ConversationsEndWithTheManager) {
     EXPECT_EQ(DialogueManager::Instance(), nullptr);
 }
 
+TEST(DialogueManager, ACopySpeaksThroughItsOwnSources) {
+    AudioWorld w;
+    engine::Object& original = w.world.CreateObject("Crew");
+    auto& voice = w.world.CreateObject("Voice", &original.transform()).AddComponent<AudioSource>();
+    auto& manager = original.AddComponent<DialogueManager>();
+    manager.speakers = {{"Commander", {&voice}}};
+    engine::Object& copy = w.world.Instantiate(original);
+    auto* copied = copy.GetComponent<DialogueManager>();
+    ASSERT_NE(copied, nullptr);
+    AudioSource* copiedVoice = copy.transform().GetChild(0).object().GetComponent<AudioSource>();
+    EXPECT_EQ(copied->GetSpeakerByName("Commander"), copiedVoice);
+    EXPECT_EQ(manager.GetSpeakerByName("Commander"), &voice);
+    EXPECT_EQ(DialogueManager::Instance(), copied) << "the manager enabled last";
+}
+
 }  // namespace
