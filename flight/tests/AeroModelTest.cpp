@@ -277,7 +277,7 @@ TEST(AeroModelVehicle, LiftToDragMatchesTheCleanGlider) {
         const Coefficients c = v.At(a);
         best = std::max(best, c.CL / (c.CD + kBaseDragCoefficient));
     }
-    EXPECT_NEAR(best, 4.5f, 0.05f);
+    EXPECT_NEAR(best, 4.1f, 0.05f);  // the generator's TARGET_LD_MAX
     // On the outer glideslope (CL 0.23) the clean vehicle glides flatter than 20 deg, and
     // the speed brake opened fully makes it steeper: the automation can hold the path.
     v.Controls(v.Trim(5.5f));
