@@ -350,7 +350,15 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         engine::Object& ground = world.CreateObject("Ground");
         ground.SetTag("Terrain");
         ground.transform().SetPosition({0.0f, site.elevationM, 0.0f});
-        ground.AddComponent<engine::PlaneCollider>();
+        // A flat mesh rather than an infinite plane: exact normals for the wheel
+        // rays, and a flat bound, so the airframe is tested against the ground only
+        // once it is down near it.
+        constexpr float kGroundHalfSize = 60000.0f;  // metres, beyond the approach start
+        ground.AddComponent<engine::MeshCollider>().SetMesh({{-kGroundHalfSize, 0.0f, -kGroundHalfSize},
+                                                             {-kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, -kGroundHalfSize}},
+                                                            {0, 1, 2, 0, 2, 3});
 
         engine::Object& orbiterObject = world.CreateObject("Orbiter");
         auto& body = orbiterObject.AddComponent<engine::Rigidbody>();
