@@ -146,6 +146,12 @@ InputTimeline InputTimeline::ParseTrace(std::string_view text, std::string_view 
 
 InputTimeline InputTimeline::LoadTrace(const std::filesystem::path& file) {
     std::string text;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxTraceBytes) {
+        throw InputTraceError("cannot read " + file.string() + ": larger than the limit of " +
+                              std::to_string(kMaxTraceBytes) + " bytes");
+    }
     try {
         text = ReadTextFile(file, kMaxTraceBytes);
     } catch (const DataError& e) {
