@@ -105,15 +105,20 @@ void InputSystem::SetAxes(std::vector<AxisBinding> bindings) {
         }
         runtime.push_back(r);
     }
+    std::map<std::string, std::size_t, std::less<>> index;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const auto [it, added] = index.try_emplace(bindings[i].name, index.size());
+        runtime[i].state = it->second;
+    }
     axes_ = std::move(bindings);
     bindingRuntime_ = std::move(runtime);
-    axisStates_.clear();
-    for (const AxisBinding& b : axes_) axisStates_.try_emplace(b.name);
+    axisIndex_ = std::move(index);
+    axisStates_.assign(axisIndex_.size(), AxisState{});
     UpdateAxes(0.0f);
 }
 
 void InputSystem::UpdateAxes(float dt) {
-    for (auto& [name, s] : axisStates_) {
+    for (AxisState& s : axisStates_) {
         s.wasHeld = s.held;
         s.raw = 0.0f;
         s.filtered = 0.0f;
@@ -147,7 +152,7 @@ void InputSystem::UpdateAxes(float dt) {
             filtered = r.smoothed;
             held = pos || neg;
         }
-        AxisState& s = axisStates_[b.name];
+        AxisState& s = axisStates_[r.state];
         if (std::fabs(raw) > std::fabs(s.raw)) s.raw = raw;
         if (std::fabs(filtered) > std::fabs(s.filtered)) s.filtered = filtered;
         s.held = s.held || held;
@@ -155,8 +160,8 @@ void InputSystem::UpdateAxes(float dt) {
 }
 
 const InputSystem::AxisState* InputSystem::FindAxis(std::string_view name) const {
-    const auto it = axisStates_.find(name);
-    if (it != axisStates_.end()) return &it->second;
+    const auto it = axisIndex_.find(name);
+    if (it != axisIndex_.end()) return &axisStates_[it->second];
     if (reported_.find(name) == reported_.end()) {
         reported_.emplace(name);
         Log::Error("Input axis \"" + std::string(name) + "\" is not set up");
@@ -164,7 +169,7 @@ const InputSystem::AxisState* InputSystem::FindAxis(std::string_view name) const
     return nullptr;
 }
 
-bool InputSystem::HasAxis(std::string_view name) const { return axisStates_.find(name) != axisStates_.end(); }
+bool InputSystem::HasAxis(std::string_view name) const { return axisIndex_.find(name) != axisIndex_.end(); }
 
 float InputSystem::GetAxis(std::string_view name) const {
     const AxisState* s = FindAxis(name);

@@ -116,6 +116,7 @@ private:
         int positive = -1;
         int negative = -1;
         int analog = -1;
+        std::size_t state = 0;  // index into axisStates_
         float smoothed = 0.0f;
     };
     struct AxisState {
@@ -138,7 +139,9 @@ private:
     int64_t reads_ = 0;
     std::vector<AxisBinding> axes_;
     std::vector<BindingRuntime> bindingRuntime_;
-    std::map<std::string, AxisState, std::less<>> axisStates_;
+    // One state per name, in order of first appearance; found by name through axisIndex_.
+    std::vector<AxisState> axisStates_;
+    std::map<std::string, std::size_t, std::less<>> axisIndex_;
     mutable std::set<std::string, std::less<>> reported_;
     HeadsetSdk headset_;
     XRRuntime xr_;

@@ -110,6 +110,8 @@ void KeyboardSource::Feed(DeviceState& state, double clock) {
     tapped_.clear();
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
+    // The mapped controls follow the held keys only, so without events nothing changes.
+    if (events.empty()) return;
 
     std::vector<KeyCode> changed;
     for (const KeyEvent& e : events) {
