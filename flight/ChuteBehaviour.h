@@ -1,0 +1,42 @@
+// The drag chute's canopy: each frame it shapes the canopy mesh through nine
+// blend shapes from the opening state written by the landing gear (reefing,
+// opening, jettison, airspeed) and smooth noise, so the canopy breathes and
+// flutters.
+#pragma once
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+
+namespace KORV {
+
+// What the canopy needs of its skinned mesh. A component on the canopy object
+// (or below it) that implements it receives the blend-shape weights; the
+// engine's skinned-mesh renderer plugs in through an adapter.
+class IBlendShapeMesh {
+public:
+    virtual ~IBlendShapeMesh() = default;
+    virtual void SetBlendShapeWeight(int index, float weight) = 0;
+};
+
+class ChuteBehaviour : public engine::Component {
+public:
+    static constexpr int kBlendShapeCount = 9;
+
+    // Written by the landing gear.
+    float open = 0.0f;
+    float reef = 0.0f;
+    float jett = 0.0f;
+    float keas = 0.0f;
+
+    // The canopy mesh: found on this object or its children when the component
+    // wakes unless set before.
+    engine::Handle<engine::Component> mMeshRenderer;
+
+    void Awake() override;
+    void Update() override;
+
+    // The nine weights for the simulated time t and the canopy's world position.
+    void ComputeBlendShapes(float t, float x, float y, float z, float (&weights)[kBlendShapeCount]) const;
+};
+
+}  // namespace KORV
