@@ -93,9 +93,11 @@ public:
     // Advances every voice by real seconds × pitch (nothing while paused); voices
     // that reach their end stop (the main voice wraps when looping).
     void Advance(double realSeconds);
-    // Mixes this source into interleaved output frames at the output rate and
-    // advances as Advance does; muted sources advance silently.
-    void MixAndAdvance(std::span<float> out, int outChannels, int outFrequency, float gain);
+    // Adds what the voices play over the next out.size()/outChannels frames at the
+    // output rate (volume × gain, linear resampling by pitch) into interleaved
+    // output; changes nothing (Advance moves the voices). Muted sources, paused
+    // sources and clips without loaded data add nothing.
+    void MixInto(std::span<float> out, int outChannels, int outFrequency, float gain) const;
     // Live sources (enabled components on active objects) in the order they were
     // enabled.
     static const std::vector<AudioSource*>& Enabled();

@@ -62,9 +62,8 @@ public:
     const std::vector<Color>& colors() const { return colors_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
-    // Setting the positions with fewer vertices than an index refers to logs an
-    // error at the next SetIndices/upload check; the other streams must have the
-    // vertex count (or be empty) or they are refused with an error.
+    // The other streams must have the vertex count (or be empty) or they are
+    // refused with an error. Set the vertices before the indices.
     void SetVertices(std::span<const Vector3> v);
     bool SetNormals(std::span<const Vector3> n);
     bool SetTangents(std::span<const Vector4> t);
@@ -115,8 +114,8 @@ public:
     // Hint that the mesh is rewritten often.
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
-    // False once uploaded with markNoLongerReadable: the streams are then dropped
-    // from the CPU side (the GPU copy stays) and reading them gives empty lists.
+    // False once uploaded with markNoLongerReadable (a flag for callers: the
+    // backends of this engine keep drawing from the CPU-side streams).
     bool isReadable() const { return readable_; }
     // Hands the data to the graphics device; bumps the version.
     void UploadMeshData(bool markNoLongerReadable);

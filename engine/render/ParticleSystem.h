@@ -101,13 +101,16 @@ public:
     const ForceOverLifetimeModule& forceOverLifetime() const { return force_; }
 
     // With children: also the particle systems below this object (in hierarchy order).
-    // Play: starts (or resumes a paused system); no change while playing.
+    // Play: starts (or resumes a paused system, or restarts the emission of a
+    // stopping one); no change while playing and emitting.
     void Play(bool withChildren = true);
-    // Stops emitting; live particles fade out over their lifetime (or are cleared).
+    // Stops emitting. With StopEmitting the system goes on playing (isPlaying
+    // true) until its live particles have died; with StopEmittingAndClear it
+    // stops at once and the particles are removed.
     void Stop(bool withChildren = true,
               ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
-    // Removes the live particles; playback state unchanged.
+    // Removes the live particles; a stopping system then stops.
     void Clear(bool withChildren = true);
     // Emits count particles at once.
     void Emit(int count);
@@ -138,6 +141,7 @@ private:
     void StopAndClearSelf();
     void PauseSelf();
     void ClearSelf();
+    void Prune();
 
     MainModule main_;
     EmissionModule emission_;
@@ -147,7 +151,6 @@ private:
     bool emitting_ = false;
     bool awoke_ = false;
     double time_ = 0.0;      // playback time since Play
-    double emitTime_ = 0.0;  // emitting time (after the start delay)
     // Emission history: (time of the emission, count), pruned past the lifetime.
     struct Burst {
         double at;
