@@ -33,7 +33,7 @@ OrbiterWheelValues Main(float x) {
     v.springRate = 600000.0f;    // static load 355 kN -> 59 % compression
     v.springPreload = 0.0f;
     v.damping = 900000.0f;       // 225 kN s/m: heave mode damped at ~0.5 of critical
-    v.mass = 100.0f;             // full brake slips the tyre ~0.19 (friction ~0.42), below the peak
+    v.mass = 80.0f;              // full brake: tyre slip ~0.2, ~10 ft/s^2 of braking, below the curve's peak
     v.forwardFrictionCoef = 1.0f;
     v.sidewayFrictionCoef = 1.0f;
     v.forwardSlipCoef = 1.0f;

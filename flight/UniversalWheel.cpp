@@ -32,12 +32,12 @@ Vector3 LimitMagnitude(Vector3 v, float limit) {
 
 FrictionCurve CurveOf(engine::Vector4 vars) { return FrictionCurve(vars.x, vars.y, vars.z, vars.w); }
 
-std::vector<engine::Vector2> AnimCurveOf(const FrictionCurve& curve) {
-    std::vector<engine::Vector2> keys;
+engine::AnimationCurve AnimCurveOf(const FrictionCurve& curve) {
+    std::vector<engine::Keyframe> keys;
     keys.reserve(FrictionCurve::kEntries - 1);
     for (int i = 0; i < FrictionCurve::kEntries - 1; ++i)
         keys.emplace_back(static_cast<float>(i), curve.curve[static_cast<size_t>(i)]);
-    return keys;
+    return engine::AnimationCurve(std::move(keys));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/runtime/Component.h"
@@ -68,9 +68,9 @@ public:
     // b, c, d, e of the two friction curves.
     engine::Vector4 forwardFrictionVars{};
     engine::Vector4 sidewaysFrictionVars{};
-    // The curve tables as curve keys (i, entry i) for i = 0..998, for inspection.
-    std::vector<engine::Vector2> forwardAnimCurve;
-    std::vector<engine::Vector2> sidewaysAnimCurve;
+    // The curve tables as curves with the keys (i, entry i) for i = 0..998, for inspection.
+    engine::AnimationCurve forwardAnimCurve;
+    engine::AnimationCurve sidewaysAnimCurve;
     // Spring force of the last contact step, N.
     float force = 0.0f;
 

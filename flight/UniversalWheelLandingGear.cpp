@@ -498,6 +498,8 @@ void UniversalWheelLandingGear::UpdateGearAndChutePositions(Vector3 airflowDirec
     engine::Transform* canopy = mChuteTransform.get();
     KORV::ChuteBehaviour* chute = ChuteBehaviour.get();
     if (!mChute.Deployed()) {
+        // (A replay may come back to before the deployment.)
+        mChute.DragArea = 0.0f;
         if (canopy) SetShown(canopy, false);
         return;
     }

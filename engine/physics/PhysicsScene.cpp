@@ -44,6 +44,33 @@ bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z =
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    if (a.getOrigin() != b.getOrigin()) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (a.getBasis()[i] != b.getBasis()[i]) return false;
+    }
+    return true;
+}
+
+// The product of the local scales up the hierarchy: exact and free of the
+// rounding that reading a scale back from a turning world matrix has.
+Vector3 ChainScale(const Transform& t) {
+    Vector3 s = t.localScale();
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) s = Vector3::Scale(s, p->localScale());
+    return s;
+}
+
+Vector3 CenterOf(const Collider& c) {
+    switch (c.shapeType()) {
+        case Collider::Shape::Box: return static_cast<const BoxCollider&>(c).center();
+        case Collider::Shape::Sphere: return static_cast<const SphereCollider&>(c).center();
+        case Collider::Shape::Capsule: return static_cast<const CapsuleCollider&>(c).center();
+        case Collider::Shape::Plane:
+        case Collider::Shape::Mesh: break;
+    }
+    return {};
+}
+
 // Both sides may meet: one side moves with a body, at most one is a trigger,
 // contacts need a dynamic body unless a trigger is involved, and the layers
 // collide.
@@ -252,6 +279,7 @@ void PhysicsScene::Unregister(Rigidbody& r) {
     for (ColliderState* s : b->attached) {
         DetachFromBody(*s);
         s->body = nullptr;
+        s->shapeDirty = true;  // rebuilt as a static object by the next sync
     }
     b->attached.clear();
     b->rb.reset();
@@ -392,15 +420,29 @@ btTransform PhysicsScene::ComTransform(const Rigidbody& body) const {
 
 btTransform PhysicsScene::ShapeFrame(const Collider& c) const {
     const Transform& t = c.transform();
-    Vector3 center{};
-    switch (c.shapeType()) {
-        case Collider::Shape::Box: center = static_cast<const BoxCollider&>(c).center(); break;
-        case Collider::Shape::Sphere: center = static_cast<const SphereCollider&>(c).center(); break;
-        case Collider::Shape::Capsule: center = static_cast<const CapsuleCollider&>(c).center(); break;
-        case Collider::Shape::Plane:
-        case Collider::Shape::Mesh: break;
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(CenterOf(c))));
+}
+
+btTransform PhysicsScene::RelativeFrame(const Collider& c, const Rigidbody& body, Vector3* scale) const {
+    // Composed from the local poses between the body and the collider, so that
+    // it does not depend on (or round with) where the body is in the world.
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* t = &c.transform(); t != nullptr && t != &body.transform() && n < 64; t = t->parent()) {
+        chain[n++] = t;
     }
-    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(center)));
+    Vector3 p{};
+    Quaternion q = Quaternion::identity();
+    Vector3 sc = ChainScale(body.transform());
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        p = p + q * Vector3::Scale(sc, t.localPosition());
+        q = q * t.localRotation();
+        sc = Vector3::Scale(sc, t.localScale());
+    }
+    p = p + q * Vector3::Scale(sc, CenterOf(c)) - body.centerOfMass();
+    if (scale != nullptr) *scale = sc;
+    return btTransform(ToBt(q), ToBt(p));
 }
 
 void PhysicsScene::RefreshTag(ObjectTag& tag, const std::vector<ColliderState*>& colliders) {
@@ -418,7 +460,8 @@ void PhysicsScene::MakeStaticObject(ColliderState& s) {
     Collider& c = *s.collider;
     s.seenLayer = c.object().layer();
     s.seenMatrix = c.transform().localToWorldMatrix();
-    if (s.shapeDirty || !SameVector(s.shapeScale, c.transform().lossyScale())) BuildShape(s, c.transform().lossyScale());
+    const Vector3 scale = ChainScale(c.transform());
+    if (s.shapeDirty || !SameVector(s.shapeScale, scale)) BuildShape(s, scale);
     if (!s.shape) return;
     s.object = std::make_unique<btCollisionObject>();
     s.object->setCollisionShape(s.shape.get());
@@ -509,6 +552,7 @@ void PhysicsScene::ApplyMassProperties(BodyState& b) {
 }
 
 void PhysicsScene::RebuildBody(BodyState& b) {
+    ++bodyRebuilds_;
     Rigidbody& r = *b.body;
     btVector3 v = ToBt(r.velocity_);
     btVector3 w = ToBt(r.angularVelocity_);
@@ -522,17 +566,16 @@ void PhysicsScene::RebuildBody(BodyState& b) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.attached.size()));
     b.children.clear();
     const btTransform com = ComTransform(r);
-    const btTransform comInv = com.inverse();
-    b.seenScale = r.transform().lossyScale();
+    b.seenScale = ChainScale(r.transform());
     b.seenMatrix = r.transform().localToWorldMatrix();
     for (ColliderState* s : b.attached) {
         Collider& c = *s->collider;
         s->childIndex = -1;
         s->seenLayer = c.object().layer();
-        const Vector3 scale = c.transform().lossyScale();
+        Vector3 scale;
+        s->local = RelativeFrame(c, r, &scale);
         if (s->shapeDirty || !SameVector(scale, s->shapeScale)) BuildShape(*s, scale);
         if (!s->shape) continue;
-        s->local = comInv * ShapeFrame(c);
         const bool staticOnly =
             c.shapeType() == Collider::Shape::Plane || c.shapeType() == Collider::Shape::Mesh;
         if (staticOnly && !r.isKinematic()) {
@@ -643,11 +686,10 @@ void PhysicsScene::BodyMoved(Rigidbody& r) {
     if (b == nullptr) return;
     if (b->rb && !b->compoundDirty) {
         const btTransform com = ComTransform(r);
-        if (r.isKinematic()) {
-            b->rb->setWorldTransform(com);
-        } else {
-            b->rb->setCenterOfMassTransform(com);
-        }
+        // Dynamic bodies keep their velocity; kinematic ones are placed (no
+        // velocity is made up from the jump).
+        b->rb->setCenterOfMassTransform(com);
+        if (r.isKinematic()) b->rb->setInterpolationWorldTransform(com);
         dynamics_->updateSingleAabb(b->rb.get());
         PlaceSatellites(*b);
     }
@@ -698,7 +740,7 @@ void PhysicsScene::SyncBody(BodyState& b, bool full) {
     const Transform& t = r.transform();
     const Matrix4x4& m = t.localToWorldMatrix();
     const bool moved = !SameMatrix(m, b.seenMatrix);
-    if (moved && !SameVector(t.lossyScale(), b.seenScale)) b.compoundDirty = true;
+    if (moved && !SameVector(ChainScale(t), b.seenScale)) b.compoundDirty = true;
     if (!b.compoundDirty) {
         for (const ColliderState* s : b.attached) {
             if (s->collider->object().layer() != s->seenLayer) {
@@ -708,21 +750,13 @@ void PhysicsScene::SyncBody(BodyState& b, bool full) {
         }
     }
     if (full && !b.compoundDirty) {
-        // Colliders below the body that moved relative to it.
-        const btTransform comInv = ComTransform(r).inverse();
+        // Colliders below the body that moved or scaled relative to it.
         for (const ColliderState* s : b.attached) {
             const Collider& c = *s->collider;
-            if (&c.object() == &r.object() || s->excluded) continue;
-            if (!SameVector(c.transform().lossyScale(), s->shapeScale)) {
-                b.compoundDirty = true;
-                break;
-            }
-            const btTransform rel = comInv * ShapeFrame(c);
-            const btVector3 dp = rel.getOrigin() - s->local.getOrigin();
-            const btQuaternion q0 = rel.getRotation();
-            const btQuaternion q1 = s->local.getRotation();
-            const float tol = 1e-5f * (1.0f + s->local.getOrigin().length());
-            if (dp.length() > tol || std::fabs(std::fabs(q0.dot(q1)) - 1.0f) > 1e-6f) {
+            if (&c.object() == &r.object() || s->excluded || !s->shape) continue;
+            Vector3 scale;
+            const btTransform rel = RelativeFrame(c, r, &scale);
+            if (!SameTransform(rel, s->local) || !SameVector(scale, s->shapeScale)) {
                 b.compoundDirty = true;
                 break;
             }
@@ -746,7 +780,7 @@ void PhysicsScene::SyncStatic(ColliderState& s) {
     const Matrix4x4& m = t.localToWorldMatrix();
     if (SameMatrix(m, s.seenMatrix)) return;
     s.seenMatrix = m;
-    if (!SameVector(t.lossyScale(), s.shapeScale)) {
+    if (!SameVector(ChainScale(t), s.shapeScale)) {
         s.shapeDirty = true;
         MakeStaticObject(s);
         return;
@@ -1043,8 +1077,9 @@ public:
         int triangle;
     };
 
-    RayCallback(QueryFilter filter, bool all) : filter_(filter), all_(all) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_FilterBackfaces;
+    RayCallback(QueryFilter filter, Vector3 direction, bool all) : filter_(filter), direction_(ToBt(direction)), all_(all) {
+        // Triangle normals come unflipped so that back faces can be told apart.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_KeepUnflippedNormal;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1066,6 +1101,17 @@ public:
         if (s->collider->shapeType() != Collider::Shape::Mesh) triangle = -1;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        switch (s->collider->shapeType()) {
+            case Collider::Shape::Mesh:
+                // Front faces only: their normal (clockwise winding seen from the front) faces the ray.
+                if (normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+                break;
+            case Collider::Shape::Plane:
+                normal = r.m_collisionObject->getWorldTransform().getBasis().getColumn(1);
+                if (normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+                break;
+            default: break;
+        }
         if (normal.length2() > 0.0f) normal.normalize();
         if (all_) {
             // One hit per collider: its nearest.
@@ -1091,6 +1137,7 @@ public:
 
 private:
     QueryFilter filter_;
+    btVector3 direction_;
     bool all_;
     std::vector<Hit> hits_;
 };
@@ -1151,7 +1198,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit* hit) {
     if (!PrepareRay(origin, direction, maxDistance)) return false;
     Sync(false);
-    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, false);
+    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, direction, false);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     dynamics_->rayTest(from, to, cb);
@@ -1165,7 +1212,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> out;
     if (!PrepareRay(origin, direction, maxDistance)) return out;
     Sync(false);
-    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, true);
+    RayCallback cb(QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers}, direction, true);
     dynamics_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
     auto& hits = cb.hits();
     std::stable_sort(hits.begin(), hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {

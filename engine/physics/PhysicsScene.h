@@ -137,6 +137,8 @@ public:
     BodyState* StateOf(const Rigidbody& b) const { return b.state_.get(); }
     ColliderState* StateOf(const Collider& c) const { return c.state_.get(); }
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+    // How many times bodies were rebuilt (their Bullet object and compound made anew).
+    int64_t bodyRebuilds() const { return bodyRebuilds_; }
 
 private:
     struct PairKey {
@@ -173,6 +175,9 @@ private:
     void PlaceSatellites(BodyState& b);
     btTransform ComTransform(const Rigidbody& body) const;
     btTransform ShapeFrame(const Collider& c) const;
+    // The collider's shape frame relative to the body's centre-of-mass frame,
+    // and the scale of the collider's shape.
+    btTransform RelativeFrame(const Collider& c, const Rigidbody& body, Vector3* scale) const;
     void WriteBackTransforms();
     void GatherContacts(std::map<PairKey, CollisionRecord>& collisions, std::map<PairKey, TriggerRecord>& triggers);
     Side MakeSide(const ObjectTag& tag, ColliderState* collider);
@@ -193,6 +198,7 @@ private:
     bool topologyDirty_ = true;
     uint64_t matrixVersion_ = 0;
     bool stepping_ = false;
+    int64_t bodyRebuilds_ = 0;
 
     std::map<PairKey, CollisionRecord> collisions_;
     std::map<PairKey, TriggerRecord> triggers_;

@@ -57,8 +57,9 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool on);
     // A kinematic body is moved only through its transform (or position and
-    // rotation); it pushes dynamic bodies and is not pushed. Switching either way
-    // leaves the body at rest.
+    // rotation), which places it without a velocity; it pushes dynamic bodies
+    // out of its way and is not pushed. Switching either way leaves the body at
+    // rest.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool on);
     RigidbodyConstraints constraints() const { return constraints_; }

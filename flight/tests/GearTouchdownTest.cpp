@@ -198,3 +198,29 @@ TEST(LandingGearOnGround, WheelsStopWaitsUntilLockedWheelsStopSliding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LandingGearOnGround, FullBrakesSlowTheOrbiterAtAboutTenFeetPerSecondSquaredWithoutLocking) {
+    GearWorld w;
+    w.SnapLegs();
+    w.ArmAndDeployGear();
+    EventLog events(w.gear(), w.world);
+    w.Place(3.563f, Quaternion::identity(), {0.0f, 0.0f, 30.0f});
+    w.Steps(90);
+    EXPECT_TRUE(events.stop.empty());
+    w.gear().SetWheelBrakes(1.0f, 1.0f);
+    const float before = w.body->velocity().z;
+    w.Steps(180);
+    const float deceleration = (before - w.body->velocity().z) * 3.28084f;  // ft/s^2 over 1 s
+    EXPECT_GT(deceleration, 9.0f);
+    EXPECT_LT(deceleration, 11.5f);
+    // The braked tyres still turn: they slip, they do not skid.
+    EXPECT_GT(w.parts.leftMainWheel->RPM(), 100.0f);
+    EXPECT_LT(w.parts.leftMainWheel->ForwardSlip(), 0.5f);
+    w.Steps(180 * 12);
+    EXPECT_LT(w.body->velocity().magnitude(), 0.05f);
+    EXPECT_EQ(events.stop.size(), 1u);
+}
+
+}  // namespace

@@ -194,14 +194,14 @@ TEST(UniversalWheel, CurvesTablesAndMass) {
     EXPECT_EQ(rig.wheel->forwardFrictionVars, UniversalWheel::kDefaultForwardFrictionVars);
     EXPECT_EQ(rig.wheel->sidewaysFrictionVars, UniversalWheel::kDefaultSidewaysFrictionVars);
     ASSERT_EQ(rig.wheel->forwardFrictionCurveArray().size(), 1000u);
-    ASSERT_EQ(rig.wheel->forwardAnimCurve.size(), 999u);
-    ASSERT_EQ(rig.wheel->sidewaysAnimCurve.size(), 999u);
+    ASSERT_EQ(rig.wheel->forwardAnimCurve.length(), 999);
+    ASSERT_EQ(rig.wheel->sidewaysAnimCurve.length(), 999);
     for (int i : {0, 1, 500, 998}) {
-        const auto k = rig.wheel->forwardAnimCurve[static_cast<size_t>(i)];
-        EXPECT_EQ(k.x, static_cast<float>(i));
-        EXPECT_EQ(k.y, rig.wheel->forwardFrictionCurveArray()[static_cast<size_t>(i)]);
-        EXPECT_EQ(rig.wheel->sidewaysAnimCurve[static_cast<size_t>(i)].y,
-                  rig.wheel->sidewayFrictionCurveArray()[static_cast<size_t>(i)]);
+        const engine::Keyframe& k = rig.wheel->forwardAnimCurve[i];
+        EXPECT_EQ(k.time, static_cast<float>(i));
+        EXPECT_EQ(k.value, rig.wheel->forwardFrictionCurveArray()[static_cast<size_t>(i)]);
+        EXPECT_NEAR(rig.wheel->sidewaysAnimCurve.Evaluate(static_cast<float>(i)),
+                    rig.wheel->sidewayFrictionCurveArray()[static_cast<size_t>(i)], 1e-6f);
     }
     // Start installs the variables as they are (the defaults set above).
     rig.Steps(1);
