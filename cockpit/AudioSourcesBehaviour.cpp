@@ -81,14 +81,9 @@ void AudioSourcesBehaviour::AudioReplayEntry::RefuseValue(const std::type_info& 
     throw std::invalid_argument("Expecting Setup.EAudioClips or Setup.ERadioClips, got " + Demangle(type));
 }
 
-std::vector<AudioSourcesBehaviour::AudioReplayEntry>& AudioSourcesBehaviour::AudioReplayFrame::Pending() {
-    static std::vector<AudioReplayEntry> entries;
-    return entries;
-}
-
 AudioSourcesBehaviour::AudioReplayFrame AudioSourcesBehaviour::AudioReplayFrame::Collect() {
     AudioReplayFrame frame;
-    frame.Entries.swap(Pending());
+    frame.Entries.swap(mEntries);
     return frame;
 }
 

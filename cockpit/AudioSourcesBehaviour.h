@@ -147,7 +147,7 @@ public:
             entry.SetValue(value);
             entry.Queue = queue;
             entry.Priority = priority;
-            Pending().push_back(entry);
+            mEntries.push_back(entry);
         }
         // A frame holding the pending entries in order; the pending list is emptied.
         static AudioReplayFrame Collect();
@@ -161,7 +161,7 @@ public:
 
     private:
         // The pending entries of the whole process (main thread only).
-        static std::vector<AudioReplayEntry>& Pending();
+        static inline std::vector<AudioReplayEntry> mEntries;
     };
 
     AudioSourcesBehaviour();

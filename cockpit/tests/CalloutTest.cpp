@@ -156,6 +156,9 @@ TEST(Callouts, OnTheGroundOnlyTouchdownChuteAndWheelStopCalls) {
     in.GearContactN = true;
     in.ChuteDeployed = true;
     in.EquivalentAirspeedKts = 50.0f;
+    in.LastVelocity = engine::Vector3(0.0f, 0.0f, 0.2f);  // still rolling
+    EXPECT_EQ(s.Step(in), (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0",
+                                   "ThereIsTheChute/Next/0"}));
     in.LastVelocity = engine::Vector3(0.0f, 0.0f, 0.05f);
     EXPECT_EQ(s.Step(in), (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0",
                                    "WheelStopHouston/Next/0", "WelcomeBackEct/Queue/2",
