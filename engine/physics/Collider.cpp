@@ -32,8 +32,9 @@ void Collider::SetIsTrigger(bool trigger) {
 Rigidbody* Collider::attachedRigidbody() const {
     const detail::ColliderState* s = state_.get();
     if (s == nullptr) return nullptr;
-    // Attachments are settled by the next step or query; answer from the
-    // hierarchy until then.
+    if (s->scene->AttachmentSettled(*s)) return s->body ? s->body->body : nullptr;
+    // Bodies or colliders came or went, or this one moved in the hierarchy,
+    // since the last step or query: answer from the hierarchy.
     for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
         for (Rigidbody* r : t->object().GetComponents<Rigidbody>()) {
             if (s->scene->StateOf(*r) != nullptr) return r;

@@ -707,6 +707,10 @@ void PhysicsScene::PlaceSatellites(BodyState& b) {
 
 // ---- Sync ----
 
+bool PhysicsScene::AttachmentSettled(const ColliderState& s) const {
+    return !topologyDirty_ && s.collider->transform().parent() == s.seenParent;
+}
+
 void PhysicsScene::Sync(bool full) {
     const uint64_t version = LayerMatrixVersion();
     if (version != matrixVersion_) {

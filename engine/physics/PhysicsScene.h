@@ -124,6 +124,9 @@ public:
     void Sync(bool full);
     void Step(float dt);
     bool stepping() const { return stepping_; }
+    // No body or collider came or went, and the collider kept its parent, since
+    // attachments were last worked out.
+    bool AttachmentSettled(const ColliderState& s) const;
 
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers,
                  RaycastHit* hit);

@@ -40,6 +40,17 @@ TEST(PhysicsWorld, StartUpSettingsAndPerWorldState) {
     }
     EXPECT_FALSE(Physics::autoSimulation());
     EXPECT_EQ(Physics::gravity(), Vector3(0.0f, -1.62f, 0.0f));
+    // Bodies fall with the world's gravity, also when it changes later.
+    Object& o = world.CreateObject("body");
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    Physics::Simulate(1.0f);
+    EXPECT_NEAR(rb.velocity().y, -1.62f, 1e-6f);
+    Physics::SetGravity({1.0f, 0.0f, 0.0f});
+    Physics::Simulate(1.0f);
+    ExpectNear(rb.velocity(), {1.0f, -1.62f, 0.0f}, 1e-6f);
+    rb.SetUseGravity(false);
+    Physics::Simulate(1.0f);
+    ExpectNear(rb.velocity(), {1.0f, -1.62f, 0.0f}, 1e-6f);
 }
 
 TEST(PhysicsWorld, AutomaticSteppingRunsOnceEachPhysicsTickAfterFixedUpdate) {

@@ -1,0 +1,429 @@
+#include "app/LandingRunner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "cockpit/HudBehaviour.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Transform.h"
+#include "engine/runtime/World.h"
+#include "flight/HAC.h"
+#include "flight/ILandingGear.h"
+#include "flight/Navigation.h"
+#include "flight/OrbiterGearSetup.h"
+#include "flight/OrbiterImplementation.h"
+#include "flight/UniversalWheel.h"
+#include "flight/UniversalWheelLandingGear.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector3;
+using KORV::OrbiterImplementation;
+
+constexpr float kM2Ft = 3.28084f;
+constexpr float kMs2Kts = 1.94384f;
+constexpr float kNewtonsToLbs = 0.22473188f;
+constexpr float kNotScheduled = 1e9f;
+constexpr int kOrbiterLayer = 8;
+
+// Reports contacts of the orbiter's structure to the driver.
+class StructureContacts : public engine::Component {
+public:
+    std::function<void(const engine::Collision&)> onCollision;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        if (onCollision) onCollision(c);
+    }
+};
+
+// Stands in for the landing scene controller: sets the clock, builds the
+// navigation and the score, feeds the pilot channels every physics step before
+// the vehicle's own step, fills the score from the gear events and ends the
+// flight when the score is due.
+class LandingDriver : public engine::Component {
+public:
+    int executionOrder() const override { return -100; }
+
+    LandingOptions options;
+    OrbiterImplementation* orbiter = nullptr;
+    engine::Transform* runway = nullptr;
+    engine::Transform* radarReference = nullptr;
+    std::vector<KORV::UniversalWheel*> wheels;  // left main, right main, nose
+    LandingResult* result = nullptr;
+    std::function<void(const std::string&)> print;
+
+    void Awake() override {
+        mCachedFixedDelta = engine::Time::fixedDeltaTime();
+        engine::Time::SetFixedDeltaTime(1.0f / 180.0f);
+    }
+
+    void OnDestroy() override { engine::Time::SetFixedDeltaTime(mCachedFixedDelta); }
+
+    void Start() override {
+        const SiteInfo& site = GetSiteInfo(options.site);
+        result->score = Score();
+        result->score.Data->hacTurnAngle = TurnAngle();
+
+        std::tm start{};
+        start.tm_year = 2011 - 1900;
+        start.tm_mon = 6;
+        start.tm_mday = 21;
+        start.tm_hour = 12;
+        const auto startTime = std::chrono::system_clock::from_time_t(timegm(&start));
+
+        const KORV::HAC& hac = options.rightSide ? KORV::HAC::NominalRight : KORV::HAC::NominalLeft;
+        auto nav = std::make_shared<KORV::Navigation>(hac, TurnAngle(), engine::Handle<engine::Transform>(radarReference),
+                                                      runway->worldToLocalMatrix(), startTime, site.latitude,
+                                                      site.longitude, result->score.Data);
+        nav->shortApproach = options.approach == ApproachKind::Short;
+        orbiter->InitializeFlight(nav);
+
+        auto autopilot = std::make_shared<KORV::AutoPilotConfiguration>();
+        autopilot->FullAutoland = !options.script.has_value();
+        orbiter->InputChannels().AutoPilot = autopilot;
+        mWind = std::make_shared<KORV::WindParameters>();
+        mWind->Direction = options.windDirection;
+        mWind->Speed = options.windSpeed;
+        mWind->Gust = options.gust;
+        mWind->Turbulence = options.turbulence;
+        orbiter->InputChannels().Wind = mWind;
+
+        KORV::ILandingGear* gear = orbiter->LandingGear();
+        gear->SetRunwayCenterline(runway);
+        gear->MainGearTouchdown().Add([this](KORV::ILandingGear*) { OnMainGearTouchdown(); });
+        gear->NoseGearTouchdown().Add([this](KORV::ILandingGear*) { OnNoseGearTouchdown(); });
+        gear->WheelsStop().Add([this](KORV::ILandingGear*) { OnWheelsStop(); });
+
+        if (!wheels.empty() && wheels[0]) mRememberedFriction = wheels[0]->forwardFrictionCoef;
+        for (KORV::UniversalWheel* w : wheels)
+            if (w) w->forwardFrictionCoef = 0.0f;
+    }
+
+    void FixedUpdate() override {
+        if (orbiter->state() == OrbiterImplementation::State::SIMULATION_RUNNING) WritePilotChannels();
+        orbiter->InputChannels().Wind = mWind;
+        orbiter->Simulate();
+    }
+
+    void Update() override {
+        if (mEnded) return;
+        const float t = KORV::KorvTime::SimulatedTime();
+        const KORV::OutputChannels& out = orbiter->OutputChannels();
+        if (!mPhaseSeen || out.TaemPhase != mPhase) {
+            mPhaseSeen = true;
+            mPhase = out.TaemPhase;
+            Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  phase {1}  altitude {2:0} ft  {3:0} KEAS  glideslope error {4:0} ft",
+                                            t, std::string(KORV::ToString(mPhase)), out.AltitudeFt,
+                                            out.EquivalentAirspeedKts, out.GlideslopeError));
+        }
+        if (t >= mNextTraceTime) {
+            mNextTraceTime = t + 0.1f;
+            TraceRow row;
+            row.time = t;
+            const Vector3 p = runway->InverseTransformPoint(orbiter->transform().position()) * kM2Ft;
+            row.x = p.x;
+            row.y = p.y;
+            row.z = p.z;
+            row.roll = out.Attitude.roll;
+            row.pitch = out.Attitude.pitch;
+            row.heading = out.Attitude.heading;
+            row.keas = out.EquivalentAirspeedKts;
+            row.altitudeFt = out.AltitudeFt;
+            row.phase = out.TaemPhase;
+            row.elevonDeg = 0.5f * (out.LeftElevonDeflection + out.RightElevonDeflection);
+            row.speedbrakeDeg = 0.5f * (out.LeftRudderDeflection - out.RightRudderDeflection);
+            result->trace.push_back(row);
+        }
+        if (std::getenv("SHUTTLE_DEBUG_WHEELS") && t >= mNextDebug) {
+            mNextDebug = t + 1.0f;
+            const Vector3 e = orbiter->transform().rotation().eulerAngles();
+            std::fprintf(stderr, "DBG t=%.1f pos=(%.2f %.2f %.2f) euler=(%.2f %.2f %.2f) comp L=%.2f R=%.2f N=%.2f\n", t,
+                         orbiter->transform().position().x, orbiter->transform().position().y,
+                         orbiter->transform().position().z, e.x, e.y, e.z, wheels[0]->Compression(), wheels[1]->Compression(),
+                         wheels[2]->Compression());
+        }
+        if (mShowScoreTime < t) {
+            mShowScoreTime = kNotScheduled;
+            EndFlight();
+        }
+    }
+
+    bool ended() const { return mEnded; }
+
+    // Structure contact: any contact of the airframe with the world is a crash.
+    void OnStructureContact(const engine::Collision& c) {
+        if (mCrashed) return;
+        mCrashed = true;
+        engine::Object* other = c.collider ? &c.collider.get()->object() : c.object();
+        const bool terrain = other && other->CompareTag("Terrain");
+        Print("Crash" + std::string(terrain ? " (terrain)" : ""));
+        if (terrain) {
+            result->score.Data->groundCollision = true;
+            ShowScoreIn(2.0f);
+        } else {
+            result->score.Data->objectCollision = true;
+            ShowScoreIn(0.5f);
+        }
+        if (orbiter->TouchdownTime() == 0.0f) orbiter->SetTouchdownTime(KORV::KorvTime::SimulatedTime());
+        if (engine::Rigidbody* body = orbiter->Rigidbody())
+            body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    }
+
+private:
+    float TurnAngle() const {
+        return options.approach == ApproachKind::StraightIn ? 0.0f : options.turnAngle;
+    }
+
+    void Print(const std::string& line) {
+        result->events.push_back(line);
+        if (print) print(line);
+    }
+
+    void ShowScoreIn(float seconds) {
+        mShowScoreTime = std::min(mShowScoreTime, KORV::KorvTime::SimulatedTime() + seconds);
+    }
+
+    void WritePilotChannels() {
+        KORV::InputChannels& in = orbiter->InputChannels();
+        float trigger = 0.0f;
+        if (options.script) {
+            const InputStep& s = options.script->At(KORV::KorvTime::SimulatedTime());
+            // Stick forward is nose down: the invert-Y user setting is on by default.
+            in.Pitch = -s.stickY;
+            in.Roll = s.stickX;
+            in.Yaw = in.Roll;
+            in.Speedbrake = s.trigger;
+            trigger = s.trigger;
+            PressButtons(s.buttons);
+        }
+        // Wheel brakes: full command, friction from the trigger on the main wheels.
+        KORV::ILandingGear* gear = orbiter->LandingGear();
+        gear->SetWheelBrakes(1.0f, 1.0f);
+        const float eas = orbiter->OutputChannels().EquivalentAirspeedKts;
+        if (eas <= 100.0f) mFrictionMultiplier = 6.0f + (100.0f - eas) * 0.1f;
+        for (size_t i = 0; i < 2 && i < wheels.size(); ++i)
+            if (wheels[i])
+                wheels[i]->forwardFrictionCoef = std::max(mRememberedFriction, mFrictionMultiplier * trigger * 0.75f);
+    }
+
+    void PressButtons(const std::vector<int>& held) {
+        auto isHeld = [&](int b) { return std::find(held.begin(), held.end(), b) != held.end(); };
+        KORV::ILandingGear* gear = orbiter->LandingGear();
+        if (isHeld(3) && !mGearArmed) {
+            mGearArmed = true;
+            gear->ArmGear();
+        }
+        if (isHeld(2) && mGearArmed && !mGearDeployed && orbiter->OutputChannels().EquivalentAirspeedKts < 350.0f) {
+            mGearDeployed = true;
+            gear->DeployGear();
+        }
+        if (isHeld(1) && !mChuteArmed) {
+            mChuteArmed = true;
+            gear->ArmChute();
+        }
+        if (isHeld(0) && mChuteArmed && !mChuteDeployed) {
+            mChuteDeployed = true;
+            gear->DeployChute();
+        }
+        if (isHeld(4) && mChuteDeployed && !mChuteJettisoned) {
+            mChuteJettisoned = true;
+            gear->JettisonChute();
+        }
+    }
+
+    void OnMainGearTouchdown() {
+        const engine::Rigidbody* body = orbiter->Rigidbody();
+        const Vector3 v = body->velocity();
+        const Vector3 p = runway->InverseTransformPoint(body->position());
+        Score::MaingearTouchdown& m = result->score.MaingearTouchdownDetails;
+        m.VerticalSpeed = -v.y * kM2Ft;
+        m.Airspeed = orbiter->OutputChannels().EquivalentAirspeedKts;
+        m.Groundspeed = std::sqrt(v.x * v.x + v.z * v.z) * kMs2Kts;
+        m.DistanceToTouchdownZone = p.z * kM2Ft + 4900.0f;
+        m.DistanceToCenterline = p.x * kM2Ft;
+        const float t = KORV::KorvTime::SimulatedTime();
+        orbiter->SetTouchdownTime(t);
+        result->mainGearTouchdown = true;
+        result->touchdownTime = t;
+        Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  main gear touchdown: sink {1:0.0} ft/s, {2:0} KEAS, {3:0} ft from the zone, {4:0.0} ft off the centre line",
+                                        t, m.VerticalSpeed, m.Airspeed, m.DistanceToTouchdownZone, m.DistanceToCenterline));
+    }
+
+    void OnNoseGearTouchdown() {
+        for (KORV::UniversalWheel* w : wheels)
+            if (w) w->forwardFrictionCoef = mRememberedFriction;
+        Score::NosegearTouchdown& n = result->score.NosegearTouchdownDetails;
+        n.Airsped = orbiter->OutputChannels().EquivalentAirspeedKts;
+        n.SlapdownPitchRate = -orbiter->Rigidbody()->angularVelocity().x * 57.29578f;
+        n.MaximumDistanceToCenterline = orbiter->LandingGear()->MaxDistanceToCenterline() * kM2Ft;
+        Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  nose gear touchdown: {1:0} KEAS, slapdown {2:0.0} deg/s",
+                                        KORV::KorvTime::SimulatedTime(), n.Airsped, n.SlapdownPitchRate));
+    }
+
+    void OnWheelsStop() {
+        const float t = KORV::KorvTime::SimulatedTime();
+        result->wheelsStopped = true;
+        result->wheelsStopTime = t;
+        Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  wheels stop", t));
+        if (!result->score.Data->groundCollision && !result->score.Data->objectCollision) ShowScoreIn(1.125f);
+    }
+
+    void EndFlight() {
+        mEnded = true;
+        orbiter->ChangeState(OrbiterImplementation::State::SIMULATION_ENDED);
+        float left = 0.0f, right = 0.0f, nose = 0.0f;
+        orbiter->LandingGear()->GetMaxGearLoad(left, right, nose);
+        result->score.MaximumGearLoad.MainLeft = left * kNewtonsToLbs;
+        result->score.MaximumGearLoad.MainRight = right * kNewtonsToLbs;
+        result->score.MaximumGearLoad.Nose = nose * kNewtonsToLbs;
+        result->score.ComputeScore();
+        result->message = result->score.Message();
+        result->finished = true;
+        result->endTime = KORV::KorvTime::SimulatedTime();
+    }
+
+    float mCachedFixedDelta = 0.02f;
+    std::shared_ptr<KORV::WindParameters> mWind;
+    float mShowScoreTime = kNotScheduled;
+    float mRememberedFriction = 1.0f;
+    float mFrictionMultiplier = 6.0f;
+    float mNextTraceTime = 0.0f;
+    float mNextDebug = 0.0f;
+    bool mPhaseSeen = false;
+    KORV::TAEM_PHASE mPhase = KORV::TAEM_PHASE::STURN;
+    bool mEnded = false;
+    bool mCrashed = false;
+    bool mGearArmed = false, mGearDeployed = false;
+    bool mChuteArmed = false, mChuteDeployed = false, mChuteJettisoned = false;
+};
+
+const char* GradeName(Score::Grade g) {
+    switch (g) {
+        case Score::Grade::CRASH: return "CRASH";
+        case Score::Grade::CRASH_LANDING: return "CRASH_LANDING";
+        case Score::Grade::HARD_LANDING: return "HARD_LANDING";
+        case Score::Grade::SAFE_LANDING: return "SAFE_LANDING";
+        case Score::Grade::GOOD_LANDING: return "GOOD_LANDING";
+        case Score::Grade::PERFECT_LANDING: return "PERFECT_LANDING";
+    }
+    return "?";
+}
+
+}  // namespace
+
+LandingResult FlyLanding(const LandingOptions& options, const std::function<void(const std::string&)>& print) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    LandingResult result;
+    engine::Random::InitState(static_cast<int>(options.seed));
+
+    engine::World world;
+    engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    const SiteInfo& site = GetSiteInfo(options.site);
+
+    LandingDriver* driver = nullptr;
+    {
+        auto batch = world.DeferActivation();
+
+        engine::Object& runwayObject = world.CreateObject("Runway");
+        runwayObject.transform().SetPositionAndRotation({0.0f, site.elevationM, 0.0f},
+                                                        engine::Quaternion::Euler(0.0f, site.runwayHeadingDeg, 0.0f));
+
+        engine::Object& ground = world.CreateObject("Ground");
+        ground.SetTag("Terrain");
+        ground.transform().SetPosition({0.0f, site.elevationM, 0.0f});
+        ground.AddComponent<engine::PlaneCollider>();
+
+        engine::Object& orbiterObject = world.CreateObject("Orbiter");
+        auto& body = orbiterObject.AddComponent<engine::Rigidbody>();
+        const KORV::OrbiterGear gear = KORV::BuildOrbiterGear(orbiterObject, body, 1 << 0);
+        engine::Object& hudObject = world.CreateObject("HUD", &orbiterObject.transform());
+        auto& hud = hudObject.AddComponent<KORV::HudBehaviour>();
+        auto& orbiter = orbiterObject.AddComponent<OrbiterImplementation>();
+        orbiter.HUD = &hud;
+        auto& contacts = orbiterObject.AddComponent<StructureContacts>();
+
+        // Airframe colliders on their own layer, clear of the ground on the
+        // extended gear up to about 15 degrees of pitch (tail) and 18 of roll.
+        engine::Object& structure = world.CreateObject("StructureColliders", &orbiterObject.transform());
+        structure.SetLayer(kOrbiterLayer);
+        auto addBox = [&](const char* name, Vector3 center, Vector3 size) {
+            engine::Object& part = world.CreateObject(name, &structure.transform());
+            part.SetLayer(kOrbiterLayer);
+            auto& box = part.AddComponent<engine::BoxCollider>();
+            box.SetCenter(center);
+            box.SetSize(size);
+        };
+        addBox("ForwardFuselage", {0.0f, 0.7f, 6.0f}, {5.0f, 5.0f, 24.0f});
+        addBox("AftFuselage", {0.0f, 2.0f, -10.0f}, {5.0f, 5.2f, 8.0f});
+        addBox("Wing", {0.0f, -0.7f, -4.5f}, {23.0f, 1.0f, 13.0f});
+
+        // Radar-altitude reference at the main wheels' contact plane, raised by
+        // the height the navigation takes off again.
+        engine::Object& reference = world.CreateObject("RadarAltitudeReference", &orbiterObject.transform());
+        const KORV::OrbiterWheelValues main = KORV::OrbiterGearValues::LeftMain();
+        reference.transform().SetLocalPosition({0.0f, main.mount.y - main.suspensionTravel - main.radius + 0.555f, main.mount.z});
+
+        engine::Object& driverObject = world.CreateObject("LandingDriver");
+        driver = &driverObject.AddComponent<LandingDriver>();
+        driver->options = options;
+        driver->orbiter = &orbiter;
+        driver->runway = &runwayObject.transform();
+        driver->radarReference = &reference.transform();
+        driver->wheels = {gear.leftMainWheel, gear.rightMainWheel, gear.noseWheel};
+        driver->result = &result;
+        driver->print = print;
+        contacts.onCollision = [driver](const engine::Collision& c) { driver->OnStructureContact(c); };
+    }
+
+    const double limit = options.maxSeconds;
+    world.RunUntil([&] { return driver->ended() || engine::Time::fixedTime() > limit; }, 1 << 30);
+    result.timedOut = !driver->ended();
+    if (!result.finished) result.endTime = KORV::KorvTime::SimulatedTime();
+
+    if (result.finished) {
+        const Score& s = result.score;
+        if (print) {
+            print(engine::Format(engine::Culture::Invariant(), "grade {0}  score {1:#,##0}", std::string(GradeName(s.Grading)), s.NumericalScore));
+            print(engine::Format(engine::Culture::Invariant(), 
+                "touchdown: sink {0:0.0} ft/s, {1:0} KEAS, groundspeed {2:0} kt, {3:0} ft from the zone, {4:0.0} ft off the centre line",
+                s.MaingearTouchdownDetails.VerticalSpeed, s.MaingearTouchdownDetails.Airspeed,
+                s.MaingearTouchdownDetails.Groundspeed, s.MaingearTouchdownDetails.DistanceToTouchdownZone,
+                s.MaingearTouchdownDetails.DistanceToCenterline));
+            print(engine::Format(engine::Culture::Invariant(), "maximum gear loads: left {0:#,##0} lb, right {1:#,##0} lb, nose {2:#,##0} lb",
+                                 s.MaximumGearLoad.MainLeft, s.MaximumGearLoad.MainRight, s.MaximumGearLoad.Nose));
+            print(result.message);
+        }
+    } else if (print) {
+        print(engine::Format(engine::Culture::Invariant(), "the flight did not end within {0:0} s of simulated time", options.maxSeconds));
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+std::string TraceCsv(const std::vector<TraceRow>& trace) {
+    std::ostringstream out;
+    out << "time,x_ft,y_ft,z_ft,roll_deg,pitch_deg,heading_deg,keas,altitude_ft,elevon_deg,speedbrake_deg,phase\n";
+    char line[256];
+    for (const TraceRow& r : trace) {
+        std::snprintf(line, sizeof line, "%.3f,%.2f,%.2f,%.2f,%.3f,%.3f,%.3f,%.2f,%.2f,%.2f,%.2f,%s\n", r.time, r.x, r.y, r.z,
+                      r.roll, r.pitch, r.heading, r.keas, r.altitudeFt, r.elevonDeg, r.speedbrakeDeg,
+                      KORV::ToString(r.phase));
+        out << line;
+    }
+    return out.str();
+}
+
+}  // namespace app

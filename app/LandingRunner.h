@@ -1,0 +1,51 @@
+// The headless landing: builds a landing scene in code (runway, ground, the
+// orbiter with its rigid body, gear and cockpit components, and a driver that
+// stands in for the landing scene controller) and flies it from the approach
+// start to wheel stop under autoland or a pilot input script.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/LandingOptions.h"
+#include "flight/Score.h"
+#include "flight/VehicleRecords.h"
+
+namespace app {
+
+// One row of the trace: simulated time, pose, speed and guidance.
+struct TraceRow {
+    float time = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;  // runway frame, feet (x across, y up, z along)
+    float roll = 0.0f, pitch = 0.0f, heading = 0.0f;
+    float keas = 0.0f;
+    float altitudeFt = 0.0f;
+    float elevonDeg = 0.0f;      // mean of the two elevons
+    float speedbrakeDeg = 0.0f;  // half the split of the rudder panels
+    KORV::TAEM_PHASE phase = KORV::TAEM_PHASE::STURN;
+};
+
+struct LandingResult {
+    bool finished = false;       // the score was computed
+    bool timedOut = false;       // the simulated time limit passed first
+    bool mainGearTouchdown = false;
+    bool wheelsStopped = false;
+    float touchdownTime = 0.0f;
+    float wheelsStopTime = 0.0f;
+    float endTime = 0.0f;
+    Score score;
+    std::string message;
+    std::vector<TraceRow> trace;      // every 0.1 s of simulated time
+    std::vector<std::string> events;  // phase changes and gear events, as printed
+    double wallSeconds = 0.0;
+};
+
+// Flies one landing. `print` receives each line the runner prints (phase changes
+// and the result); pass an empty function for silence.
+LandingResult FlyLanding(const LandingOptions& options, const std::function<void(const std::string&)>& print);
+
+// Writes the trace as CSV (time, position, attitude, KEAS, altitude, phase).
+std::string TraceCsv(const std::vector<TraceRow>& trace);
+
+}  // namespace app
