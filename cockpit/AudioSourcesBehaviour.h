@@ -78,6 +78,7 @@ namespace Setup {
 
 enum class EAudioClips : std::int32_t { KORV_AUDIO_EFFECT_CLIPS(KORV_AUDIO_ENUM_VALUE_) };
 enum class ERadioClips : std::int32_t { KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_ENUM_VALUE_) };
+#undef KORV_AUDIO_ENUM_VALUE_
 
 inline constexpr int kAudioClipCount = 13;
 inline constexpr int kRadioClipCount = 79;
