@@ -138,7 +138,10 @@ void OrbiterImplementation::Simulate() {
     mJob.RunwayPositionFt.y -= kReferenceHeightFt;
     mJob.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
 
-    mAirflow = -v - wind;
+    // Air velocity relative to the vehicle. GetWind returns the velocity of the air
+    // (blowing from the set direction), so the relative airflow is wind - v; taking
+    // -v - wind would make a wind from the north push the vehicle north.
+    mAirflow = wind - v;
     mAirspeed = mAirflow.magnitude();
     mBodyAirflow = mTransform->InverseTransformDirection(mAirflow);
 
