@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -365,8 +366,11 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         const KORV::OrbiterGear gear = KORV::BuildOrbiterGear(orbiterObject, body, 1 << 0);
         engine::Object& hudObject = world.CreateObject("HUD", &orbiterObject.transform());
         auto& hud = hudObject.AddComponent<KORV::HudBehaviour>();
+        auto& audio = orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
+        audio.LoadClips();
         auto& orbiter = orbiterObject.AddComponent<OrbiterImplementation>();
         orbiter.HUD = &hud;
+        orbiter.Audio = &audio;
         auto& contacts = orbiterObject.AddComponent<StructureContacts>();
 
         // Airframe colliders on their own layer, clear of the ground on the
