@@ -55,7 +55,8 @@ struct Face {
     }
 };
 
-// The commands of the tape whose frame starts at x, from the frame to ClearClip.
+// The commands of the tape whose frame starts at x, from the frame to ClearClip
+// (pointers into items, which must outlive the result).
 struct Tape {
     const Drawn* frame = nullptr;
     std::vector<const Drawn*> marks, labels, fills;
@@ -157,7 +158,8 @@ TEST(AnalogInstruments, MachLabelsRoundToTheEvenStep) {
     Face f;
     PrimaryFlightDisplay pfd;
     pfd.Mach = 0.5f;
-    const Tape mach = TapeAt(f.RenderOnce(pfd), kMachX);
+    const auto items = f.RenderOnce(pfd);
+    const Tape mach = TapeAt(items, kMachX);
     // Labels run from index lo = -6 (n = 8 in a 1.7 usable height) to hi = 5.
     ASSERT_EQ(mach.labels.size(), 12u);
     const Drawn* zero = mach.labels[6];
@@ -181,7 +183,8 @@ TEST(AnalogInstruments, LabelsAreWrittenInTheInvariantCulture) {
     Face f;
     PrimaryFlightDisplay pfd;
     pfd.Acceleration = 1.0f;
-    const Tape accel = TapeAt(f.RenderOnce(pfd), kAccelX);
+    const auto items = f.RenderOnce(pfd);
+    const Tape accel = TapeAt(items, kAccelX);
     ASSERT_FALSE(accel.labels.empty());
     bool found = false;
     for (const Drawn* d : accel.labels) {

@@ -81,6 +81,7 @@ const Drawn* FindString(const std::vector<Drawn>& items, const std::string& pref
     return nullptr;
 }
 
+// Pointers into items, which must outlive the result.
 std::vector<const Drawn*> Chars(const std::vector<Drawn>& items, int code) {
     std::vector<const Drawn*> out;
     for (const Drawn& d : items)
@@ -265,14 +266,16 @@ TEST(MfdPage, NeedleAndPointersAreClamped) {
 TEST(MfdPage, FlightPathMarkerFollowsAlphaAndBeta) {
     Page p;
     PrimaryFlightDisplay pfd;
-    auto marker = Chars(p.RenderOnce(pfd), 125);
+    auto items = p.RenderOnce(pfd);
+    auto marker = Chars(items, 125);
     ASSERT_EQ(marker.size(), 1u);
     EXPECT_NEAR(marker[0]->origin.x, 0.0f, 1e-6f);
     EXPECT_NEAR(marker[0]->origin.y, 0.35f, 1e-6f);
     EXPECT_EQ(marker[0]->width, 0.5f);
     pfd.Alpha = 90;
     pfd.Beta = 30;
-    marker = Chars(p.RenderOnce(pfd), 125);
+    items = p.RenderOnce(pfd);
+    marker = Chars(items, 125);
     EXPECT_NEAR(marker[0]->origin.x, 0.3f, 1e-5f);
     EXPECT_NEAR(marker[0]->origin.y, 0.95f, 1e-5f);
 }
