@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "cockpit/AudioSourcesBehaviour.h"
+#include "cockpit/HudBehaviour.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -145,6 +148,14 @@ public:
             row.speedbrakeDeg = 0.5f * (out.LeftRudderDeflection - out.RightRudderDeflection);
             result->trace.push_back(row);
         }
+        if (std::getenv("SHUTTLE_DEBUG_WHEELS") && t >= mNextDebug) {
+            mNextDebug = t + 1.0f;
+            const Vector3 e = orbiter->transform().rotation().eulerAngles();
+            std::fprintf(stderr, "DBG t=%.1f pos=(%.2f %.2f %.2f) euler=(%.2f %.2f %.2f) comp L=%.2f R=%.2f N=%.2f\n", t,
+                         orbiter->transform().position().x, orbiter->transform().position().y,
+                         orbiter->transform().position().z, e.x, e.y, e.z, wheels[0]->Compression(), wheels[1]->Compression(),
+                         wheels[2]->Compression());
+        }
         if (mShowScoreTime < t) {
             mShowScoreTime = kNotScheduled;
             EndFlight();
@@ -159,7 +170,13 @@ public:
         mCrashed = true;
         engine::Object* other = c.collider ? &c.collider.get()->object() : c.object();
         const bool terrain = other && other->CompareTag("Terrain");
-        Print("Crash" + std::string(terrain ? " (terrain)" : ""));
+        std::string part;
+        for (const engine::ContactPoint& p : c.contacts)
+            if (p.thisCollider) {
+                part = p.thisCollider.get()->object().name();
+                break;
+            }
+        Print("Crash" + std::string(terrain ? " (terrain)" : "") + (part.empty() ? "" : ": " + part));
         if (terrain) {
             result->score.Data->groundCollision = true;
             ShowScoreIn(2.0f);
@@ -291,6 +308,7 @@ private:
     float mRememberedFriction = 1.0f;
     float mFrictionMultiplier = 6.0f;
     float mNextTraceTime = 0.0f;
+    float mNextDebug = 0.0f;
     bool mPhaseSeen = false;
     KORV::TAEM_PHASE mPhase = KORV::TAEM_PHASE::STURN;
     bool mEnded = false;
@@ -333,25 +351,45 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         engine::Object& ground = world.CreateObject("Ground");
         ground.SetTag("Terrain");
         ground.transform().SetPosition({0.0f, site.elevationM, 0.0f});
-        ground.AddComponent<engine::PlaneCollider>();
+        // A flat mesh rather than an infinite plane: exact normals for the wheel
+        // rays, and a flat bound, so the airframe is tested against the ground only
+        // once it is down near it.
+        constexpr float kGroundHalfSize = 60000.0f;  // metres, beyond the approach start
+        ground.AddComponent<engine::MeshCollider>().SetMesh({{-kGroundHalfSize, 0.0f, -kGroundHalfSize},
+                                                             {-kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, -kGroundHalfSize}},
+                                                            {0, 1, 2, 0, 2, 3});
 
         engine::Object& orbiterObject = world.CreateObject("Orbiter");
         auto& body = orbiterObject.AddComponent<engine::Rigidbody>();
         const KORV::OrbiterGear gear = KORV::BuildOrbiterGear(orbiterObject, body, 1 << 0);
+        engine::Object& hudObject = world.CreateObject("HUD", &orbiterObject.transform());
+        auto& hud = hudObject.AddComponent<KORV::HudBehaviour>();
+        auto& audio = orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
+        audio.LoadClips();
         auto& orbiter = orbiterObject.AddComponent<OrbiterImplementation>();
+        orbiter.HUD = &hud;
+        orbiter.Audio = &audio;
         auto& contacts = orbiterObject.AddComponent<StructureContacts>();
 
-        // Airframe colliders on their own layer, above the extended gear.
+        // Airframe colliders on their own layer, clear of the ground on the
+        // extended gear up to about 15 degrees of pitch (tail) and 20 of roll.
         engine::Object& structure = world.CreateObject("StructureColliders", &orbiterObject.transform());
         structure.SetLayer(kOrbiterLayer);
-        auto& fuselage = structure.AddComponent<engine::BoxCollider>();
-        fuselage.SetCenter({0.0f, 0.9f, 2.5f});
-        fuselage.SetSize({5.0f, 5.0f, 31.0f});
-        engine::Object& wing = world.CreateObject("WingCollider", &structure.transform());
-        wing.SetLayer(kOrbiterLayer);
-        auto& wingBox = wing.AddComponent<engine::BoxCollider>();
-        wingBox.SetCenter({0.0f, -1.0f, -6.0f});
-        wingBox.SetSize({23.0f, 1.0f, 12.0f});
+        auto addBox = [&](const char* name, Vector3 center, Vector3 size, float rollDeg) {
+            engine::Object& part = world.CreateObject(name, &structure.transform());
+            part.SetLayer(kOrbiterLayer);
+            part.transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, rollDeg));
+            auto& box = part.AddComponent<engine::BoxCollider>();
+            box.SetCenter(center);
+            box.SetSize(size);
+        };
+        addBox("ForwardFuselage", {0.0f, 0.7f, 6.0f}, {5.0f, 5.0f, 24.0f}, 0.0f);
+        addBox("AftFuselage", {0.0f, 2.0f, -10.0f}, {5.0f, 5.2f, 8.0f}, 0.0f);
+        // Each wing from the body side to the tip, raised by the 3.5 degree dihedral.
+        addBox("RightWing", {7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, 3.5f);
+        addBox("LeftWing", {-7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, -3.5f);
 
         // Radar-altitude reference at the main wheels' contact plane, raised by
         // the height the navigation takes off again.

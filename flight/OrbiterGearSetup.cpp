@@ -18,12 +18,12 @@ using engine::Vector3;
 namespace {
 
 // Geometry (body frame, origin at the centre of mass at ~66 % of the 37.24 m
-// length aft of the nose): main gear 4.0 m aft of it and 3.7 m either side (the
+// length aft of the nose): main gear 2.0 m aft of it and 3.7 m either side (the
 // offset the gear measures the centre-line distance with), nose gear 20.0 m
 // ahead of the mains. The main tyres' bottoms sit 3.80 m below the centre of
 // mass at full extension; the mount heights make the vehicle rest level.
-constexpr float kMainZ = -4.0f;
-constexpr float kNoseZ = 16.0f;
+constexpr float kMainZ = -2.0f;
+constexpr float kNoseZ = 18.0f;
 constexpr float kMainX = 3.7f;
 
 OrbiterWheelValues Main(float x) {

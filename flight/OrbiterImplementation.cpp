@@ -10,6 +10,8 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
+#include "cockpit/AudioController.h"
+#include "cockpit/HudBehaviour.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/FlightControlSystem.h"
 #include "flight/Navigation.h"
@@ -48,7 +50,8 @@ ILandingGear* OrbiterImplementation::LandingGear() const { return mLandingGear; 
 
 void OrbiterImplementation::Awake() {
     engine::Physics::SetAutoSimulation(false);
-    if (!Audio) engine::Log::Warning("Audio not set in OrbiterImplementation: the vehicle flies without sound");
+    if (!Audio) throw std::invalid_argument("Audio not set in OrbiterImplementation");
+    mAudioController = std::make_unique<AudioController>(*this);
 
     Surfaces = AeroModel(AeroModel::DefaultPath(engine::DataFolders::AssetsRoot())).CreateSurfaces();
     mControlSurfaceGroups = ControlSurfaceGroups(Surfaces);
@@ -66,6 +69,7 @@ void OrbiterImplementation::Awake() {
     mTransform = &transform();
     mLandingGear = object().GetComponent<UniversalWheelLandingGear>();
     mInputChannels->Speedbrake = 0.5f;
+    if (HUD) HUD->SetOrbiter(this);
 
     float minX = 0.0f;
     float maxX = 0.0f;
@@ -136,7 +140,10 @@ void OrbiterImplementation::Simulate() {
     mJob.RunwayPositionFt.y -= kReferenceHeightFt;
     mJob.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
 
-    mAirflow = -v - wind;
+    // Air velocity relative to the vehicle. GetWind returns the velocity of the air
+    // (blowing from the set direction), so the relative airflow is wind - v; taking
+    // -v - wind would make a wind from the north push the vehicle north.
+    mAirflow = wind - v;
     mAirspeed = mAirflow.magnitude();
     mBodyAirflow = mTransform->InverseTransformDirection(mAirflow);
 
@@ -177,6 +184,9 @@ void OrbiterImplementation::FixedUpdate() {
 
     if (mLandingGear) mLandingGear->Simulate(mAirflow.normalized(), q, mBodyAirflow.magnitude());
 
+    // The callouts read the previous step's outputs: they run before this step's are written.
+    mAudioController->Update();
+
     KORV::OutputChannels& out = *mOutputChannels;
     out.AltitudeFt = mNavigation->AltitudeFt;
     out.Attitude = mNavigation->mVehicleAttitude;
@@ -188,8 +198,15 @@ void OrbiterImplementation::FixedUpdate() {
     out.HacRadiusError = onCone ? mNavigation->mGuidance.mHacRadiusError : 0.0f;
     out.TaemPhase = phase;
 
+    if (HUD) HUD->UpdateConfig();
+    UpdatePrimaryFlightDisplay();
+
     ++mReplayStep;
     engine::Physics::Simulate(dt);
+}
+
+void OrbiterImplementation::UpdatePrimaryFlightDisplay() {
+    mPrimaryFlightDisplay = Instruments::ComputePrimaryFlightDisplay(*this);
 }
 
 void OrbiterImplementation::UpdateControlSurfaces(float dt) {

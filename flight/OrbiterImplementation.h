@@ -21,6 +21,7 @@
 #include "flight/AirData.h"
 #include "flight/VehicleRecords.h"
 #include "flight/WingtipData.h"
+#include "cockpit/PrimaryFlightDisplay.h"
 
 namespace engine {
 class Rigidbody;
@@ -39,9 +40,6 @@ class HudBehaviour;
 class AudioController;
 namespace Audio {
 class AudioSourcesBehaviour;
-}
-namespace Instruments {
-struct PrimaryFlightDisplay;
 }
 
 class OrbiterImplementation : public engine::Component {
@@ -98,6 +96,10 @@ public:
     ILandingGear* LandingGear() const;
     UniversalWheelLandingGear* Gear() const { return mLandingGear; }
     State state() const { return mState; }
+    Instruments::PrimaryFlightDisplay CollectPrimaryFlightDisplay() const { return mPrimaryFlightDisplay; }
+    const Instruments::PrimaryFlightDisplay& PrimaryFlightDisplayRecord() const { return mPrimaryFlightDisplay; }
+    // Fills the primary-flight-display record from this step's state.
+    void UpdatePrimaryFlightDisplay();
 
     // Read by the flight control, head-up display and instruments.
     Navigation* navigation() const { return mNavigation.get(); }
@@ -136,9 +138,11 @@ private:
     engine::Vector3 mSpecificForce;
     engine::Vector3 mLastVelocity;
     WingtipData mWingtips;
+    std::unique_ptr<AudioController> mAudioController;
     std::unique_ptr<FlightControlSystem> mFlightControl;
     const AeroSurface* mLeftWingtipSurface = nullptr;
     const AeroSurface* mRightWingtipSurface = nullptr;
+    Instruments::PrimaryFlightDisplay mPrimaryFlightDisplay;
     float mTouchdownTime = 0.0f;
     float mAirspeed = 0.0f;
     engine::Task<ForceAndMoment> mAeroTask;

@@ -1,0 +1,50 @@
+// The primary-flight-display record's view of the orbiter: the only part of the
+// record that reads the vehicle. The orbiter's UpdatePrimaryFlightDisplay is
+//     mPrimaryFlightDisplay = Instruments::ComputePrimaryFlightDisplay(*this);
+#include "cockpit/HudBehaviour.h"
+#include "cockpit/PrimaryFlightDisplay.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Transform.h"
+#include "flight/Navigation.h"
+#include "flight/OrbiterImplementation.h"
+
+namespace KORV::Instruments {
+
+PrimaryFlightDisplayInput GatherPrimaryFlightDisplayInput(const OrbiterImplementation& orbiter) {
+    PrimaryFlightDisplayInput in;
+    const Navigation* navigation = orbiter.navigation();
+    const engine::Rigidbody* body = orbiter.Rigidbody();
+    // The vehicle makes its output channels at construction, so they always exist.
+    in.HasOutputChannels = true;
+    // A vehicle without its rigid body has no state to show either.
+    in.HasNavigation = navigation != nullptr && body != nullptr;
+    if (!in.HasNavigation) return in;
+
+    in.AltitudeFt = navigation->AltitudeFt;
+    in.EquivalentAirspeedKts = navigation->EquivalentAirspeedKts;
+    const KORV::OutputChannels& outputs = orbiter.OutputChannels();
+    in.Attitude = outputs.Attitude;
+    in.OutputEquivalentAirspeedKts = outputs.EquivalentAirspeedKts;
+    if (orbiter.HUD) {
+        const HudBehaviour::HudConfig& hud = orbiter.HUD->Config();
+        in.GlideslopeIndicator = hud.glideslopeIndicator;
+        in.Guidance = hud.guidance;
+    }
+    in.Position = body->position();
+    in.Velocity = body->velocity();
+    const engine::Transform& transform = orbiter.transform();
+    in.WorldToBody = transform.worldToLocalMatrix();
+    in.BodyToWorld = transform.localToWorldMatrix();
+    in.SpecificForce = orbiter.specificForce();
+    in.Gravity = engine::Physics::gravity();
+    in.Airspeed = orbiter.airspeed();
+    in.SpeedOfSound = orbiter.airData().SpeedOfSound();
+    return in;
+}
+
+PrimaryFlightDisplay ComputePrimaryFlightDisplay(const OrbiterImplementation& orbiter) {
+    return PrimaryFlightDisplay::Compute(GatherPrimaryFlightDisplayInput(orbiter));
+}
+
+}  // namespace KORV::Instruments

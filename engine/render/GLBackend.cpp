@@ -1,0 +1,575 @@
+#include "engine/render/GLBackend.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// OpenGL entry points, fetched through EGL once the context is current.
+#define SHUTTLE_GL_FUNCTIONS(X)                                             \
+    X(PFNGLGETSTRINGPROC, GetString)                                        \
+    X(PFNGLGETERRORPROC, GetError)                                          \
+    X(PFNGLVIEWPORTPROC, Viewport)                                          \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
+    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                      \
+    X(PFNGLCLEARPROC, Clear)                                                \
+    X(PFNGLENABLEPROC, Enable)                                              \
+    X(PFNGLDISABLEPROC, Disable)                                            \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                        \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                        \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                        \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                      \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                    \
+    X(PFNGLFINISHPROC, Finish)                                              \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                    \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                              \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                            \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                      \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                            \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                  \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)            \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)              \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                          \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                    \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                          \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                    \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                  \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                  \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                    \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                          \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                  \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                  \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                    \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                  \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                        \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                      \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                      \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                      \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                          \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                        \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                            \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                      \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                            \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                      \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                      \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                      \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)            \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                    \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)
+
+struct GL {
+#define SHUTTLE_GL_FIELD(type, name) type name = nullptr;
+    SHUTTLE_GL_FUNCTIONS(SHUTTLE_GL_FIELD)
+#undef SHUTTLE_GL_FIELD
+
+    // The name of the first entry point that could not be found, or empty.
+    std::string Load() {
+#define SHUTTLE_GL_LOAD(type, name)                                                  \
+    name = reinterpret_cast<type>(eglGetProcAddress("gl" #name));                   \
+    if (!name) return "gl" #name;
+        SHUTTLE_GL_FUNCTIONS(SHUTTLE_GL_LOAD)
+#undef SHUTTLE_GL_LOAD
+        return {};
+    }
+};
+
+const char* kVertexShader = R"(#version 330 core
+in vec3 aPosition;
+in vec2 aUV;
+in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPosition, 1.0);
+}
+)";
+
+// One program covers the built-in shaders: texture × vertex colour × colour,
+// with the texture and vertex colours switched off for the plain colour shader.
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uUseTexture;
+uniform int uUseVertexColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor;
+    if (uUseTexture != 0) c *= texture(uTex, vUV);
+    if (uUseVertexColor != 0) c *= vColor;
+    fragColor = c;
+}
+)";
+
+std::string EglErrorText(EGLint e) {
+    switch (e) {
+        case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
+        case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
+        case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
+        case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
+        case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
+        case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
+        case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
+        case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
+        case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
+        default: return "EGL error " + std::to_string(e);
+    }
+}
+
+
+// One surfaceless display for the whole process: initialised on first use and
+// never terminated, since the driver is unloaded at termination and a new
+// initialisation per backend costs time for nothing. Each backend has its own
+// context on it.
+EGLDisplay SharedDisplay(PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay, std::string& why) {
+    static std::mutex mutex;
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static std::string failure;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (display != EGL_NO_DISPLAY) return display;
+    if (!failure.empty()) {
+        why = failure;
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d == EGL_NO_DISPLAY) {
+        failure = "no surfaceless EGL display";
+    } else {
+        EGLint major = 0, minor = 0;
+        if (eglInitialize(d, &major, &minor))
+            display = d;
+        else
+            failure = "eglInitialize failed (" + EglErrorText(eglGetError()) + ")";
+    }
+    why = failure;
+    return display;
+}
+
+}  // namespace
+
+struct GLBackend::Impl {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GL gl;
+    GLuint program = 0;
+    GLint uMVP = -1, uColor = -1, uTex = -1, uUseTexture = -1, uUseVertexColor = -1;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint whiteTexture = 0;
+
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    std::map<uint64_t, Target> targets;  // by texture id; 0 is the screen
+    struct CachedTexture {
+        GLuint name = 0;
+        uint64_t version = 0;
+    };
+    std::map<uint64_t, CachedTexture> textures;
+
+    bool inCamera = false;
+    CameraRenderInfo info;
+    Target* target = nullptr;
+    Texture2D screen{1, 1};
+    std::vector<float> vertexScratch;
+    std::vector<GLuint> indexScratch;
+
+    ~Impl() {
+        if (display == EGL_NO_DISPLAY) return;
+        if (context != EGL_NO_CONTEXT) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            if (gl.DeleteProgram) {
+                for (auto& [id, t] : targets) {
+                    gl.DeleteFramebuffers(1, &t.fbo);
+                    gl.DeleteTextures(1, &t.color);
+                    gl.DeleteRenderbuffers(1, &t.depth);
+                }
+                for (auto& [id, t] : textures) gl.DeleteTextures(1, &t.name);
+                if (whiteTexture) gl.DeleteTextures(1, &whiteTexture);
+                if (vbo) gl.DeleteBuffers(1, &vbo);
+                if (ebo) gl.DeleteBuffers(1, &ebo);
+                if (vao) gl.DeleteVertexArrays(1, &vao);
+                if (program) gl.DeleteProgram(program);
+            }
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+        }
+        // The display stays initialised for the process (see SharedDisplay).
+    }
+
+    bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
+
+    GLuint Compile(GLenum kind, const char* src, std::string& error) {
+        GLuint s = gl.CreateShader(kind);
+        gl.ShaderSource(s, 1, &src, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader compilation failed: ") + log;
+            gl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool Setup(std::string& error) {
+        std::string missing = gl.Load();
+        if (!missing.empty()) {
+            error = "OpenGL entry point missing: " + missing;
+            return false;
+        }
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+        if (!vs) return false;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+        if (!fs) {
+            gl.DeleteShader(vs);
+            return false;
+        }
+        program = gl.CreateProgram();
+        gl.AttachShader(program, vs);
+        gl.AttachShader(program, fs);
+        gl.BindAttribLocation(program, 0, "aPosition");
+        gl.BindAttribLocation(program, 1, "aUV");
+        gl.BindAttribLocation(program, 2, "aColor");
+        gl.LinkProgram(program);
+        gl.DeleteShader(vs);
+        gl.DeleteShader(fs);
+        GLint ok = 0;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = std::string("shader link failed: ") + log;
+            return false;
+        }
+        uMVP = gl.GetUniformLocation(program, "uMVP");
+        uColor = gl.GetUniformLocation(program, "uColor");
+        uTex = gl.GetUniformLocation(program, "uTex");
+        uUseTexture = gl.GetUniformLocation(program, "uUseTexture");
+        uUseVertexColor = gl.GetUniformLocation(program, "uUseVertexColor");
+
+        gl.GenVertexArrays(1, &vao);
+        gl.BindVertexArray(vao);
+        gl.GenBuffers(1, &vbo);
+        gl.GenBuffers(1, &ebo);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        const GLsizei stride = 9 * sizeof(float);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        gl.GenTextures(1, &whiteTexture);
+        gl.BindTexture(GL_TEXTURE_2D, whiteTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        if (gl.GetError() != GL_NO_ERROR) {
+            error = "OpenGL set-up failed";
+            return false;
+        }
+        return true;
+    }
+
+    Target& TargetFor(uint64_t id, int width, int height) {
+        Target& t = targets[id];
+        if (t.fbo && t.width == width && t.height == height) return t;
+        if (!t.fbo) {
+            gl.GenFramebuffers(1, &t.fbo);
+            gl.GenTextures(1, &t.color);
+            gl.GenRenderbuffers(1, &t.depth);
+        }
+        t.width = width;
+        t.height = height;
+        gl.BindTexture(GL_TEXTURE_2D, t.color);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("GL backend: incomplete framebuffer " + std::to_string(width) + "x" + std::to_string(height));
+        // A fresh target starts cleared, so that a depth-only camera reads black.
+        gl.Viewport(0, 0, width, height);
+        gl.ClearColor(0, 0, 0, 0);
+        gl.ClearDepth(1.0);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return t;
+    }
+
+    GLuint TextureFor(const Texture& tex) {
+        // A render texture drawn by this backend is used directly.
+        auto tt = targets.find(tex.id());
+        if (tt != targets.end() && dynamic_cast<const RenderTexture*>(&tex)) return tt->second.color;
+        const auto px = tex.pixels();
+        if (px.size() != static_cast<size_t>(tex.width()) * static_cast<size_t>(tex.height())) return whiteTexture;
+        CachedTexture& c = textures[tex.id()];
+        if (!c.name) gl.GenTextures(1, &c.name);
+        gl.BindTexture(GL_TEXTURE_2D, c.name);
+        if (c.version != tex.version()) {
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          px.data());
+            c.version = tex.version();
+        }
+        const GLint filter = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        const GLint wrap = tex.wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return c.name;
+    }
+};
+
+GLBackend::GLBackend() : impl_(std::make_unique<Impl>()) {}
+GLBackend::~GLBackend() = default;
+
+std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<GLBackend> {
+        if (error) *error = "GL backend unavailable: " + why;
+        return nullptr;
+    };
+    const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!extensions || std::string_view(extensions).find("EGL_MESA_platform_surfaceless") == std::string_view::npos)
+        return fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return fail("eglGetPlatformDisplayEXT not available");
+
+    std::unique_ptr<GLBackend> backend(new GLBackend());
+    Impl& im = *backend->impl_;
+    std::string why;
+    im.display = SharedDisplay(getPlatformDisplay, why);
+    if (im.display == EGL_NO_DISPLAY) return fail(why);
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail("OpenGL API not available through EGL");
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(im.display, configAttribs, &config, 1, &count) || count < 1)
+        return fail("no pbuffer-capable OpenGL config");
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (im.context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context (" + EglErrorText(eglGetError()) + ")");
+    if (!im.MakeCurrent()) return fail("eglMakeCurrent without a surface failed (" + EglErrorText(eglGetError()) + ")");
+    if (!im.Setup(why)) return fail(why);
+    return backend;
+}
+
+std::string GLBackend::rendererInfo() const {
+    Impl& im = *impl_;
+    im.MakeCurrent();
+    const auto* r = reinterpret_cast<const char*>(im.gl.GetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(im.gl.GetString(GL_VERSION));
+    return std::string(r ? r : "?") + ", " + (v ? v : "?");
+}
+
+void GLBackend::BeginCamera(const CameraRenderInfo& info) {
+    Impl& im = *impl_;
+    im.MakeCurrent();
+    im.info = info;
+    im.inCamera = true;
+    const int w = std::max(1, info.width), h = std::max(1, info.height);
+    im.target = &im.TargetFor(info.target ? info.target->id() : 0, w, h);
+    auto& gl = im.gl;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
+    gl.Viewport(0, 0, w, h);
+    gl.DepthMask(GL_TRUE);
+    switch (info.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color c = info.backgroundColor;
+            gl.ClearColor(c.r, c.g, c.b, c.a);
+            gl.ClearDepth(1.0);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            gl.ClearDepth(1.0);
+            gl.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing: break;
+    }
+}
+
+void GLBackend::Draw(const DrawCall& draw) {
+    Impl& im = *impl_;
+    if (!im.inCamera || !draw.mesh || !draw.material) return;
+    const Mesh& mesh = *draw.mesh;
+    const auto& indices = mesh.GetIndices(draw.submesh);
+    const int nv = mesh.vertexCount();
+    if (indices.empty() || nv == 0) return;
+    for (int32_t i : indices) {
+        if (i < 0 || i >= nv) {
+            Log::Error("GL backend: mesh '" + mesh.name() + "' has an index outside its vertices; draw skipped");
+            return;
+        }
+    }
+    auto& gl = im.gl;
+
+    // Vertex data: position, uv, colour (white when the mesh has none).
+    const auto& pos = mesh.vertices();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    im.vertexScratch.resize(static_cast<size_t>(nv) * 9);
+    for (size_t v = 0; v < static_cast<size_t>(nv); ++v) {
+        float* o = &im.vertexScratch[v * 9];
+        o[0] = pos[v].x;
+        o[1] = pos[v].y;
+        o[2] = pos[v].z;
+        o[3] = uv.size() == pos.size() ? uv[v].x : 0.0f;
+        o[4] = uv.size() == pos.size() ? uv[v].y : 0.0f;
+        const Color c = col.size() == pos.size() ? col[v] : Color::white();
+        o[5] = c.r;
+        o[6] = c.g;
+        o[7] = c.b;
+        o[8] = c.a;
+    }
+    GLenum mode = GL_TRIANGLES;
+    im.indexScratch.clear();
+    switch (mesh.GetTopology(draw.submesh)) {
+        case MeshTopology::Triangles: mode = GL_TRIANGLES; break;
+        case MeshTopology::Lines: mode = GL_LINES; break;
+        case MeshTopology::LineStrip: mode = GL_LINE_STRIP; break;
+        case MeshTopology::Points: mode = GL_POINTS; break;
+        case MeshTopology::Quads:
+            mode = GL_TRIANGLES;
+            for (size_t q = 0; q + 3 < indices.size(); q += 4) {
+                const GLuint a = static_cast<GLuint>(indices[q]), b = static_cast<GLuint>(indices[q + 1]),
+                             c = static_cast<GLuint>(indices[q + 2]), d = static_cast<GLuint>(indices[q + 3]);
+                im.indexScratch.insert(im.indexScratch.end(), {a, b, c, a, c, d});
+            }
+            break;
+    }
+    if (im.indexScratch.empty()) im.indexScratch.assign(indices.begin(), indices.end());
+
+    // Material state.
+    const Material& mat = *draw.material;
+    const Shader* shader = mat.shader();
+    auto prop = [&](const std::string& name) -> const MaterialValue* {
+        if (draw.block)
+            if (const MaterialValue* v = draw.block->Find(name)) return v;
+        return mat.properties().Find(name);
+    };
+    Color color = Color::white();
+    if (const MaterialValue* v = prop("_Color")) {
+        if (auto* c = std::get_if<Color>(v)) color = *c;
+        else if (auto* x = std::get_if<Vector4>(v)) color = {x->x, x->y, x->z, x->w};
+    }
+    std::shared_ptr<Texture> tex;
+    if (const MaterialValue* v = prop("_MainTex"))
+        if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) tex = *t;
+    bool plainColor = false;
+    BlendMode blend = BlendMode::Opaque;
+    bool zWrite = true;
+    if (!shader) {
+        color = Color::magenta();  // unknown shader
+        plainColor = true;
+    } else {
+        plainColor = shader->name() == "Unlit/Color";
+        blend = shader->blend();
+        zWrite = shader->zWrite();
+    }
+
+    gl.UseProgram(im.program);
+    const Matrix4x4 mvp = im.info.projection * im.info.view * draw.model;
+    gl.UniformMatrix4fv(im.uMVP, 1, GL_FALSE, mvp.data());
+    gl.Uniform4f(im.uColor, color.r, color.g, color.b, color.a);
+    gl.Uniform1i(im.uUseTexture, plainColor ? 0 : 1);
+    gl.Uniform1i(im.uUseVertexColor, plainColor ? 0 : 1);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, (tex && !plainColor) ? im.TextureFor(*tex) : im.whiteTexture);
+    gl.Uniform1i(im.uTex, 0);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(zWrite ? GL_TRUE : GL_FALSE);
+    switch (blend) {
+        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_ONE, GL_ONE);
+            break;
+    }
+
+    gl.BindVertexArray(im.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, im.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertexScratch.size() * sizeof(float)),
+                  im.vertexScratch.data(), GL_STREAM_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.ebo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indexScratch.size() * sizeof(GLuint)),
+                  im.indexScratch.data(), GL_STREAM_DRAW);
+    gl.DrawElements(mode, static_cast<GLsizei>(im.indexScratch.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+void GLBackend::EndCamera() {
+    Impl& im = *impl_;
+    if (!im.inCamera) return;
+    im.inCamera = false;
+    auto& gl = im.gl;
+    const int w = im.target->width, h = im.target->height;
+    std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Rows come bottom-up, as the textures keep them.
+    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+        Log::Error("GL backend: OpenGL error " + std::to_string(e) + " during the camera render");
+    if (im.info.target) {
+        im.info.target->StoreRenderedPixels(std::move(px));
+    } else {
+        im.screen.Reinitialize(w, h);
+        im.screen.SetPixels32(px);
+        im.screen.Apply();
+    }
+    im.target = nullptr;
+}
+
+const Texture2D& GLBackend::lastScreenImage() const { return impl_->screen; }
+
+bool GLBackend::SaveScreenPNG(const std::string& file, std::string* error) const {
+    return impl_->screen.SavePNG(file, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/render/Material.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct ShaderTable {
+    std::vector<std::unique_ptr<Shader>> shaders;
+    ShaderTable() {
+        shaders.push_back(std::make_unique<Shader>("Unlit/Color", 1, RenderQueue::Geometry, BlendMode::Opaque, true));
+        shaders.push_back(
+            std::make_unique<Shader>("Unlit/Texture", 1, RenderQueue::Transparent, BlendMode::Alpha, false));
+        shaders.push_back(
+            std::make_unique<Shader>("Unlit/Additive", 1, RenderQueue::Transparent, BlendMode::Additive, false));
+    }
+    Shader* Find(std::string_view name) {
+        for (auto& s : shaders)
+            if (s->name() == name) return s.get();
+        return nullptr;
+    }
+};
+
+ShaderTable& Shaders() {
+    static ShaderTable table;
+    return table;
+}
+
+Material::ActivePass& Active() {
+    static Material::ActivePass active;
+    return active;
+}
+}  // namespace
+
+const Shader* Shader::Find(std::string_view name) {
+    const Shader* s = Shaders().Find(name);
+    if (!s) Log::Warning("Shader not found: " + std::string(name));
+    return s;
+}
+
+const Shader* Shader::Register(std::string name, int passCount, int renderQueue, BlendMode blend, bool zWrite) {
+    if (Shader* s = Shaders().Find(name)) {
+        *s = Shader(std::move(name), passCount < 1 ? 1 : passCount, renderQueue, blend, zWrite);
+        return s;
+    }
+    Shaders().shaders.push_back(
+        std::make_unique<Shader>(std::move(name), passCount < 1 ? 1 : passCount, renderQueue, blend, zWrite));
+    return Shaders().shaders.back().get();
+}
+
+// ---- PropertySet ----
+
+const MaterialValue* PropertySet::Find(const std::string& name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+float PropertySet::GetFloat(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return 0.0f;
+    if (auto* f = std::get_if<float>(v)) return *f;
+    if (auto* i = std::get_if<int>(v)) return static_cast<float>(*i);
+    return 0.0f;
+}
+
+int PropertySet::GetInt(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return 0;
+    if (auto* i = std::get_if<int>(v)) return *i;
+    if (auto* f = std::get_if<float>(v)) return static_cast<int>(*f);
+    return 0;
+}
+
+Vector4 PropertySet::GetVector(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return {};
+    if (auto* x = std::get_if<Vector4>(v)) return *x;
+    if (auto* c = std::get_if<Color>(v)) return {c->r, c->g, c->b, c->a};
+    return {};
+}
+
+Color PropertySet::GetColor(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return Color::clear();
+    if (auto* c = std::get_if<Color>(v)) return *c;
+    if (auto* x = std::get_if<Vector4>(v)) return {x->x, x->y, x->z, x->w};
+    return Color::clear();
+}
+
+Matrix4x4 PropertySet::GetMatrix(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return Matrix4x4::identity();
+    if (auto* m = std::get_if<Matrix4x4>(v)) return *m;
+    return Matrix4x4::identity();
+}
+
+std::shared_ptr<Texture> PropertySet::GetTexture(const std::string& name) const {
+    const MaterialValue* v = Find(name);
+    if (!v) return nullptr;
+    if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return *t;
+    return nullptr;
+}
+
+// ---- Material ----
+
+Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) {
+    shader_ = Shader::Find(shaderName_);
+}
+
+Material::Material(const Shader* shader) : shader_(shader) {
+    if (shader_) shaderName_ = shader_->name();
+}
+
+Material::Material(const Material& other)
+    : Trackable(other),
+      name_(other.name_.empty() ? std::string() : other.name_ + " (Instance)"),
+      shaderName_(other.shaderName_),
+      shader_(other.shader_),
+      renderQueue_(other.renderQueue_),
+      props_(other.props_) {}
+
+void Material::SetShader(const Shader* shader) {
+    shader_ = shader;
+    shaderName_ = shader ? shader->name() : std::string();
+}
+
+int Material::renderQueue() const {
+    if (renderQueue_ >= 0) return renderQueue_;
+    return shader_ ? shader_->renderQueue() : RenderQueue::Geometry;
+}
+
+bool Material::SetPass(int pass) {
+    if (pass < 0 || pass >= passCount()) {
+        Log::Error("Material '" + name_ + "': pass " + std::to_string(pass) + " does not exist (" +
+                   std::to_string(passCount()) + " passes)");
+        return false;
+    }
+    Active().material.Reset(this);
+    Active().pass = pass;
+    return true;
+}
+
+const Material::ActivePass& Material::activePass() { return Active(); }
+
+void Material::ClearActivePass() {
+    Active().material.Reset();
+    Active().pass = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// The render service of a world. Made once after the World (and destroyed
+// before it), it renders in the loop's Render phase every enabled camera on an
+// active object, lowest depth first (equal depths in scene order): the camera's
+// visible renderers by render queue, sorting order and scene order, then the
+// after-render hook of every component (World::RaisePostRender) with
+// Camera::current() set, so immediate draws land in that camera.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/runtime/World.h"
+
+namespace engine {
+
+class RenderSystem {
+public:
+    // Without a backend the recording backend is used.
+    explicit RenderSystem(World& world, std::unique_ptr<RenderBackend> backend = nullptr);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The service that made the last render of the current world, or the last made.
+    static RenderSystem* Current();
+
+    World& world() const { return *world_; }
+    RenderBackend& backend() const { return *backend_; }
+    // The recording backend when that is the one in use, else nullptr.
+    RecordingBackend* recording() const;
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+
+    // Size of the screen (cameras without a target texture); 1280 × 720 by default.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // What the Render phase runs: every enabled camera in order.
+    void RenderFrame();
+    // One camera now (enabled or not), with its after-render hooks.
+    void Render(Camera& camera);
+
+    // The camera now rendering (nullptr between renders).
+    Camera* currentCamera() const { return current_; }
+    // Frames rendered so far.
+    int64_t framesRendered() const { return frames_; }
+
+    // For Graphics::DrawMeshNow: hands an immediate draw to the backend.
+    void DrawImmediate(const Mesh& mesh, const Matrix4x4& matrix, int submeshIndex);
+
+private:
+    World* world_;
+    std::unique_ptr<RenderBackend> backend_;
+    World::ServiceId service_ = -1;
+    Camera* current_ = nullptr;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    int64_t frames_ = 0;
+};
+
+}  // namespace engine
