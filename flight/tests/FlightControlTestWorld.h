@@ -1,5 +1,5 @@
-// A world with the orbiter (rigid body, landing gear, vehicle component) and a
-// navigation whose fields the flight-control tests set by hand.
+// A world with the orbiter (rigid body, landing gear, silent audio sources, vehicle
+// component) and a navigation whose fields the flight-control tests set by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "cockpit/AudioSourcesBehaviour.h"
+#include "cockpit/tests/AudioTestSupport.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,7 +45,10 @@ struct FlightControlWorld {
             object->SetLayer(8);
             body = &object->AddComponent<engine::Rigidbody>();
             gear = KORV::BuildOrbiterGear(*object, *body);
+            audio = &object->AddComponent<KORV::Audio::AudioSourcesBehaviour>();
+            KORV::Audio::testing::GiveSilentClips(*audio);
             orbiter = &object->AddComponent<KORV::OrbiterImplementation>();
+            orbiter->Audio = audio;
         }
         // Every component starts; the vehicle has no flight yet and does nothing.
         world.RunFrames(1);
@@ -64,7 +69,10 @@ struct FlightControlWorld {
         navigation->mSonicEasKts = 600.0f;
     }
 
-    ~FlightControlWorld() { engine::Time::SetFixedDeltaTime(mFixedDelta); }
+    ~FlightControlWorld() {
+        engine::Time::SetFixedDeltaTime(mFixedDelta);
+        KORV::Audio::AudioReplayFrame::Collect();  // sound entries of the vehicle steps
+    }
 
     KORV::InputChannels& pilot() const { return orbiter->InputChannels(); }
     FlightControlSystem& control() const { return *orbiter->flightControl(); }
@@ -121,6 +129,7 @@ struct FlightControlWorld {
     engine::Object* object = nullptr;
     engine::Rigidbody* body = nullptr;
     KORV::OrbiterGear gear;
+    KORV::Audio::AudioSourcesBehaviour* audio = nullptr;
     KORV::OrbiterImplementation* orbiter = nullptr;
     std::shared_ptr<KORV::Navigation> navigation;
     std::shared_ptr<KORV::AutoPilotConfiguration> autopilot;
