@@ -316,7 +316,7 @@ TEST(FlightControlTest, FlareBlendsFrom90To45Feet) {
         float altitude;
         float pitch;
     };
-    // Guidance part 0.2 * 0.1 + 0.8 * 0.05 = 0.06; sink rate -2 m/s.
+    // Guidance term 0.2 * 0.1 + 0.8 * 0.05 = 0.06; sink rate -2 m/s.
     const Case cases[] = {
         {2500.0f, 0.06f},                          // guidance only
         {1000.0f, 0.06f + 0.06172839f + 0.15f - 0.03f},  // with the low-altitude terms
