@@ -1,6 +1,7 @@
 #include "flight/SurfaceActuator.h"
 
 #include <algorithm>
+#include <cmath>
 
 SurfaceActuator::SurfaceActuator(float start, float min, float max, std::array<float, 3> upRates,
                                  std::array<float, 3> downRates)
@@ -17,6 +18,9 @@ SurfaceActuator::SurfaceActuator(float start, float min, float max, std::array<f
 void SurfaceActuator::Drive(float command, int activeHydraulicSystems, float dt) {
     const size_t n = static_cast<size_t>(std::clamp(activeHydraulicSystems, 0, 3));
     Command = command;
+    // Every comparison with NaN fails, which would send the position straight to
+    // the lower limit: a command that is not a number moves nothing.
+    if (std::isnan(command)) return;
     if (Position < command) {
         Position = std::min(mMax, std::min(command, Position + mUpRates[n] * dt));
     } else {

@@ -12,7 +12,8 @@ public:
     SurfaceActuator(float start, float min, float max, std::array<float, 3> rates);
 
     // Sets the command and moves toward it by at most one step of travel, never
-    // past the command or the limits. Systems outside 0..3 are clamped.
+    // past the command or the limits. Systems outside 0..3 are clamped; a command
+    // that is not a number holds the position.
     void Drive(float command, int activeHydraulicSystems, float dt);
 
     float mMin;
