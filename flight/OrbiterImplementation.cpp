@@ -11,6 +11,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
+#include "cockpit/AudioController.h"
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/FlightControlSystem.h"
@@ -50,7 +52,8 @@ ILandingGear* OrbiterImplementation::LandingGear() const { return mLandingGear; 
 
 void OrbiterImplementation::Awake() {
     engine::Physics::SetAutoSimulation(false);
-    if (!Audio) engine::Log::Warning("Audio not set in OrbiterImplementation: the vehicle flies without sound");
+    if (!Audio) throw std::invalid_argument("Audio not set in OrbiterImplementation");
+    mAudioController = std::make_unique<AudioController>(*this);
 
     Surfaces = AeroModel(AeroModel::DefaultPath(engine::DataFolders::AssetsRoot())).CreateSurfaces();
     mControlSurfaceGroups = ControlSurfaceGroups(Surfaces);
@@ -144,7 +147,10 @@ void OrbiterImplementation::Simulate() {
     mJob.RunwayPositionFt.y -= kReferenceHeightFt;
     mJob.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
 
-    mAirflow = -v - wind;
+    // Air velocity relative to the vehicle. GetWind returns the velocity of the air
+    // (blowing from the set direction), so the relative airflow is wind - v; taking
+    // -v - wind would make a wind from the north push the vehicle north.
+    mAirflow = wind - v;
     mAirspeed = mAirflow.magnitude();
     mBodyAirflow = mTransform->InverseTransformDirection(mAirflow);
 
@@ -184,6 +190,9 @@ void OrbiterImplementation::FixedUpdate() {
     mRigidbody->AddRelativeForce(mBodyAirflow.normalized() * q * BaseDragArea * BaseDragCoefficient);
 
     if (mLandingGear) mLandingGear->Simulate(mAirflow.normalized(), q, mBodyAirflow.magnitude());
+
+    // The callouts read the previous step's outputs: they run before this step's are written.
+    mAudioController->Update();
 
     KORV::OutputChannels& out = *mOutputChannels;
     out.AltitudeFt = mNavigation->AltitudeFt;
@@ -286,7 +295,7 @@ void OrbiterImplementation::ChangeState(State state) {
             }
             if (mState == State::SIMULATION_ENDED) {
                 mState = State::REPLAY_RUNNING;
-                // AUDIO SEAM: if (Audio) Audio->Reset();
+                if (Audio) Audio->Reset();
                 StopAllParticles();
                 SeekReplayTime(mTouchdownTime - 10.0f);
                 engine::Time::SetTimeScale(1.0f);
@@ -302,7 +311,7 @@ void OrbiterImplementation::ChangeState(State state) {
             return;
         case State::REPLAY_PAUSED:
             if (mState != State::REPLAY_RUNNING) return;
-            // AUDIO SEAM: if (Audio) Audio->Reset();
+            if (Audio) Audio->Reset();
             mState = State::REPLAY_PAUSED;
             engine::Time::SetTimeScale(0.0f);
             return;
@@ -358,7 +367,7 @@ void OrbiterImplementation::SetReplayFrame(int frame) {
         mLandingGear->Chute().SetJettisonTime(mReplayMetadata.ChuteJettisonTime);
     }
     if (mState == State::REPLAY_PAUSED) {
-        // AUDIO SEAM: if (Audio) Audio->Reset();
+        if (Audio) Audio->Reset();
         StopAllParticles();
     }
 
@@ -402,7 +411,7 @@ void OrbiterImplementation::SetReplayFrame(int frame) {
     }
     if (mLandingGear) mLandingGear->UpdateGearAndChutePositions(f.wind.normalized(), v.Airspeed, true);
 
-    // AUDIO SEAM: if (Audio) f.audioFrame.Play(*Audio);
+    if (Audio) f.audioFrame.Play(*Audio);
     for (const UniversalWheelLandingGear::ParticleAction& action : f.particleActions) action.Perform();
     mWingtips = f.wingtipData;
 }

@@ -36,7 +36,7 @@ Replay::ReplayFrame Replay::ReplayFrame::Lerp(const ReplayFrame& a, const Replay
     r.hudConfig = HudBehaviour::HudConfig::Lerp(a.hudConfig, b.hudConfig, t);
     r.pfdConfig = Instruments::PrimaryFlightDisplay::Lerp(a.pfdConfig, b.pfdConfig, t);
     r.vehicleConfig = VehicleConfiguration::Lerp(a.vehicleConfig, b.vehicleConfig, t);
-    // AUDIO SEAM: r.audioFrame = a.audioFrame;
+    r.audioFrame = a.audioFrame;
     r.particleActions = a.particleActions;
     r.wingtipData = WingtipData::Lerp(a.wingtipData, b.wingtipData, t);
     return r;
@@ -70,7 +70,7 @@ void Replay::RecordFrame(const HudBehaviour::HudConfig& hud, const Instruments::
     v.VehicleVelocity = body.velocity();
     v.Airspeed = airspeed;
     v.VehicleAngularVelocity = body.angularVelocity();
-    // AUDIO SEAM: f.audioFrame = Audio::AudioSourcesBehaviour::AudioReplayFrame::Collect();
+    f.audioFrame = Audio::AudioSourcesBehaviour::AudioReplayFrame::Collect();
     f.particleActions = std::move(actions);
     f.wingtipData = wingtips;
     ++mWriteIndex;

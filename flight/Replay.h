@@ -2,14 +2,15 @@
 // running physics steps, read back oldest first when the flight ends. A frame holds
 // everything needed to show the flight again without physics: the time, the
 // airflow, the head-up display's configuration, the primary-flight-display record,
-// the surface deflections and rigid-body pose, the wheel-effect changes since the
-// previous frame and the wingtip data. Field names and order are the replay files'
-// member names and order.
+// the surface deflections and rigid-body pose, the sounds requested and the
+// wheel-effect changes since the previous frame, and the wingtip data. Field names
+// and order are the replay files' member names and order.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "cockpit/PrimaryFlightDisplay.h"
 #include "engine/core/Math.h"
@@ -51,11 +52,7 @@ public:
         HudBehaviour::HudConfig hudConfig;
         Instruments::PrimaryFlightDisplay pfdConfig;
         VehicleConfiguration vehicleConfig;
-        // AUDIO SEAM: the frame's sound entries (`audioFrame`, an
-        // Audio::AudioSourcesBehaviour::AudioReplayFrame) belong here, between
-        // vehicleConfig and particleActions, once the orbiter audio sources are in
-        // the tree. RecordFrame collects them, Lerp takes a's and the orbiter's
-        // SetReplayFrame plays them (see OrbiterImplementation.cpp, AUDIO SEAM).
+        Audio::AudioSourcesBehaviour::AudioReplayFrame audioFrame;  // sounds requested since the previous frame
         std::vector<UniversalWheelLandingGear::ParticleAction> particleActions;
         WingtipData wingtipData;
 
@@ -102,8 +99,8 @@ private:
 SHUTTLE_JSON_RECORD(Replay::VehicleConfiguration, LeftElevonDeflection, RightElevonDeflection, LeftRudderDeflection,
                     RightRudderDeflection, VehiclePosition, VehicleRotation, VehicleVelocity, Airspeed,
                     VehicleAngularVelocity)
-SHUTTLE_JSON_RECORD(Replay::ReplayFrame, time, wind, hudConfig, pfdConfig, vehicleConfig, particleActions,
-                    wingtipData)
+SHUTTLE_JSON_RECORD(Replay::ReplayFrame, time, wind, hudConfig, pfdConfig, vehicleConfig, audioFrame,
+                    particleActions, wingtipData)
 SHUTTLE_JSON_RECORD(Replay::ReplayMetadata, TouchdownTime, GearDeploymentTime, ChuteDeploymentTime,
                     ChuteJettisonTime)
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -69,8 +70,11 @@ public:
             radarReference = &reference.transform();
         }
         hud = &world.CreateObject("HUD", &orbiterObject.transform()).AddComponent<KORV::HudBehaviour>();
+        audio = &orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
+        audio->LoadClips();
         orbiter = &orbiterObject.AddComponent<OrbiterImplementation>();
         orbiter->HUD = hud;
+        orbiter->Audio = audio;
         driver = &world.CreateObject("Driver").AddComponent<SimulateDriver>();
         driver->orbiter = orbiter;
     }
@@ -102,6 +106,7 @@ public:
     engine::Rigidbody* body = nullptr;
     KORV::OrbiterGear gear;
     KORV::HudBehaviour* hud = nullptr;
+    KORV::Audio::AudioSourcesBehaviour* audio = nullptr;
     OrbiterImplementation* orbiter = nullptr;
     SimulateDriver* driver = nullptr;
 };

@@ -53,6 +53,10 @@ Replay::ReplayFrame MakeFrame(float k) {
     v.VehicleVelocity = {k, 0.0f, -k};
     v.Airspeed = 50 * k;
     v.VehicleAngularVelocity = {0.01f * k, 0.0f, 0.0f};
+    KORV::Audio::AudioSourcesBehaviour::AudioReplayEntry sound;
+    sound.SetValue(KORV::Audio::Setup::ERadioClips::H1000);
+    sound.Priority = static_cast<std::int32_t>(k);
+    f.audioFrame.Entries = {sound};
     f.particleActions = {MakeAction(Action::Type::PLAY, 1, k)};
     f.wingtipData.leftAoa = k;
     f.wingtipData.rightAoa = -k;
@@ -112,6 +116,9 @@ TEST(Replay, RecordFrameCopiesOutputsBodyAndRecords) {
     outputs.RightRudderDeflection = 4;
     const Replay::ReplayFrame model = MakeFrame(2.0f);
 
+    KORV::Audio::AudioSourcesBehaviour::AudioReplayFrame::Collect();  // left by earlier tests
+    KORV::Audio::AudioSourcesBehaviour::AudioReplayFrame::Add(KORV::Audio::Setup::ERadioClips::H1000,
+                                                              KORV::Audio::EAudioPriority::Idle, 3);
     KORV::KorvTime::SetSimulatedTime(12.5f);
     Replay replay(10);
     replay.RecordFrame(model.hudConfig, model.pfdConfig, outputs, body, {7, 8, 9}, 99.0f, model.particleActions,
@@ -137,6 +144,10 @@ TEST(Replay, RecordFrameCopiesOutputsBodyAndRecords) {
     EXPECT_EQ(v.VehicleAngularVelocity, body.angularVelocity());
     EXPECT_EQ(engine::ToJson(f.particleActions), engine::ToJson(model.particleActions));
     EXPECT_EQ(engine::ToJson(f.wingtipData), engine::ToJson(model.wingtipData));
+    // The pending sound requests move into the frame.
+    ASSERT_EQ(f.audioFrame.Entries.size(), 1u);
+    EXPECT_EQ(f.audioFrame.Entries[0].Priority, 3);
+    EXPECT_TRUE(KORV::Audio::AudioSourcesBehaviour::AudioReplayFrame::Collect().Entries.empty());
 }
 
 TEST(Replay, CapacityMustBePositive) {
@@ -153,6 +164,7 @@ TEST(Replay, LerpEndsAreTheFramesWithActionsFromTheFirst) {
     for (float t : {0.0f, -2.0f}) EXPECT_EQ(engine::ToJson(Replay::ReplayFrame::Lerp(a, b, t)), engine::ToJson(a)) << t;
     Replay::ReplayFrame bWithActionsOfA = b;
     bWithActionsOfA.particleActions = a.particleActions;
+    bWithActionsOfA.audioFrame = a.audioFrame;
     for (float t : {1.0f, 5.0f}) {
         const Replay::ReplayFrame f = Replay::ReplayFrame::Lerp(a, b, t);
         // Rotations pass through normalisation, so compare them as rotations.
@@ -171,6 +183,7 @@ TEST(Replay, LerpEndsAreTheFramesWithActionsFromTheFirst) {
     EXPECT_EQ(mid.vehicleConfig.VehiclePosition, Vector3(200, 400, 600));
     EXPECT_FLOAT_EQ(mid.vehicleConfig.Airspeed, 100.0f);
     EXPECT_FLOAT_EQ(mid.wingtipData.rightAoa, -2.0f);
+    EXPECT_EQ(mid.audioFrame, a.audioFrame);
     ASSERT_EQ(mid.particleActions.size(), 1u);
     EXPECT_EQ(mid.particleActions[0].value.x, 1.0f);
 }
@@ -206,10 +219,9 @@ TEST(Replay, JsonRoundTripKeepsValuesAndKeyOrder) {
     Replay::ReplayFrame frame = MakeFrame(1.5f);
     frame.particleActions.push_back(MakeAction(Action::Type::SPEED_MODIFIER_MULTIPLIER, 2, 0.25f));
     const Json j = engine::ToJson(frame);
-    // The sound entries ("audioFrame") join between vehicleConfig and particleActions
-    // with the audio sources (see the AUDIO SEAM in Replay.h).
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"time", "wind", "hudConfig", "pfdConfig", "vehicleConfig",
-                                                  "particleActions", "wingtipData"}));
+                                                  "audioFrame", "particleActions", "wingtipData"}));
+    EXPECT_EQ(Keys(j["audioFrame"]), (std::vector<std::string>{"Entries"}));
     EXPECT_EQ(Keys(j["vehicleConfig"]),
               (std::vector<std::string>{"LeftElevonDeflection", "RightElevonDeflection", "LeftRudderDeflection",
                                         "RightRudderDeflection", "VehiclePosition", "VehicleRotation",
@@ -229,6 +241,7 @@ TEST(Replay, JsonRoundTripKeepsValuesAndKeyOrder) {
     EXPECT_EQ(back[0].vehicleConfig, frame.vehicleConfig);
     EXPECT_EQ(back[0].hudConfig, frame.hudConfig);
     EXPECT_EQ(back[0].pfdConfig, frame.pfdConfig);
+    EXPECT_EQ(back[0].audioFrame, frame.audioFrame);
 
     Replay::ReplayMetadata meta;
     EXPECT_EQ(meta.TouchdownTime, 0.0f);
