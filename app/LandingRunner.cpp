@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -12,6 +13,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/Files.h"
+#include "engine/data/Gzip.h"
+#include "engine/data/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -117,6 +121,26 @@ public:
         if (orbiter->state() == OrbiterImplementation::State::SIMULATION_RUNNING) WritePilotChannels();
         orbiter->InputChannels().Wind = mWind;
         orbiter->Simulate();
+        if (mCheckingReplay) CheckReplayPosition();
+    }
+
+    // Plays the flight's replay from its first frame to its end, checking that every
+    // recorded frame puts the vehicle exactly on its recorded pose.
+    void PlayReplay(engine::World& world) {
+        orbiter->ChangeState(OrbiterImplementation::State::REPLAY_RUNNING);
+        orbiter->SetReplayFrame(0);
+        const std::vector<KORV::Replay::ReplayFrame>& frames = orbiter->ReplayFrames();
+        mCheckingReplay = true;
+        CheckReplayPosition();
+        const int maxFrames = static_cast<int>(frames.size()) * 6 + 1000;
+        world.RunUntil([&] { return orbiter->state() != OrbiterImplementation::State::REPLAY_RUNNING; }, maxFrames);
+        mCheckingReplay = false;
+        const size_t playable = frames.size() < 2 ? 0 : frames.size() - 1;
+        result->replayReproduced = mReplayMismatch < 0 && mReplayChecked == playable &&
+                                   orbiter->state() == OrbiterImplementation::State::REPLAY_PAUSED;
+        if (mReplayMismatch >= 0)
+            Print(engine::Format(engine::Culture::Invariant(),
+                                 "the replay does not reproduce the recorded pose of frame {0}", mReplayMismatch));
     }
 
     void Update() override {
@@ -190,6 +214,21 @@ public:
     }
 
 private:
+    void CheckReplayPosition() {
+        const int position = orbiter->ReplayFrame();
+        if (position % 6 != 0 || position == mLastReplayChecked) return;
+        const std::vector<KORV::Replay::ReplayFrame>& frames = orbiter->ReplayFrames();
+        const size_t index = static_cast<size_t>(position / 6);
+        if (position < 0 || index >= frames.size()) return;
+        mLastReplayChecked = position;
+        ++mReplayChecked;
+        const KORV::Replay::VehicleConfiguration& v = frames[index].vehicleConfig;
+        const bool same = orbiter->transform().position() == v.VehiclePosition &&
+                          orbiter->Rigidbody()->position() == v.VehiclePosition &&
+                          engine::Quaternion::Angle(orbiter->transform().rotation(), v.VehicleRotation) < 0.01f;
+        if (!same && mReplayMismatch < 0) mReplayMismatch = static_cast<int>(index);
+    }
+
     float TurnAngle() const {
         return options.approach == ApproachKind::StraightIn ? 0.0f : options.turnAngle;
     }
@@ -315,7 +354,22 @@ private:
     bool mCrashed = false;
     bool mGearArmed = false, mGearDeployed = false;
     bool mChuteArmed = false, mChuteDeployed = false, mChuteJettisoned = false;
+    bool mCheckingReplay = false;
+    int mLastReplayChecked = -1;
+    size_t mReplayChecked = 0;
+    int mReplayMismatch = -1;
 };
+
+// The replay as a gzip-compressed JSON object {"replayMetadata", "replayData"}, the
+// members of a replay file that the flight itself knows.
+void WriteReplay(const std::filesystem::path& folder, const KORV::Replay::ReplayMetadata& metadata,
+                 const std::vector<KORV::Replay::ReplayFrame>& frames) {
+    engine::Json j = engine::Json::object();
+    j["replayMetadata"] = engine::ToJson(metadata);
+    j["replayData"] = engine::ToJson(frames);
+    std::filesystem::create_directories(folder);
+    engine::WriteFileAtomically(folder / "replay.json.gz", engine::GzipCompress(engine::DumpJson(j)));
+}
 
 const char* GradeName(Score::Grade g) {
     switch (g) {
@@ -413,6 +467,20 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
     world.RunUntil([&] { return driver->ended() || engine::Time::fixedTime() > limit; }, 1 << 30);
     result.timedOut = !driver->ended();
     if (!result.finished) result.endTime = KORV::KorvTime::SimulatedTime();
+
+    if (options.writeReplay && driver->ended()) {
+        driver->PlayReplay(world);
+        result.replayFrames = driver->orbiter->ReplayFrames();
+        result.replayMetadata = driver->orbiter->ReplayMetadata();
+        if (!options.outputDir.empty()) {
+            try {
+                WriteReplay(options.outputDir, result.replayMetadata, result.replayFrames);
+            } catch (const std::exception& e) {
+                result.replayError = e.what();
+                if (print) print(std::string("cannot write the replay: ") + e.what());
+            }
+        }
+    }
 
     if (result.finished) {
         const Score& s = result.score;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/LandingOptions.h"
+#include "flight/Replay.h"
 #include "flight/Score.h"
 #include "flight/VehicleRecords.h"
 
@@ -39,6 +40,13 @@ struct LandingResult {
     std::vector<TraceRow> trace;      // every 0.1 s of simulated time
     std::vector<std::string> events;  // phase changes and gear events, as printed
     double wallSeconds = 0.0;
+    // With options.writeReplay, after a finished flight: the recorded frames (oldest
+    // first), whether playing them back put the vehicle exactly on every recorded
+    // pose, and why "replay.json.gz" could not be written (empty when it was).
+    std::vector<KORV::Replay::ReplayFrame> replayFrames;
+    KORV::Replay::ReplayMetadata replayMetadata;
+    bool replayReproduced = false;
+    std::string replayError;
 };
 
 // Flies one landing. `print` receives each line the runner prints (phase changes

@@ -10,7 +10,9 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
+#include "engine/runtime/World.h"
 #include "cockpit/AudioController.h"
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/FlightControlSystem.h"
@@ -108,6 +110,11 @@ void OrbiterImplementation::InitializeFlight(std::shared_ptr<Navigation> navigat
 }
 
 void OrbiterImplementation::Simulate() {
+    if (mState == State::REPLAY_RUNNING) {
+        ++mReplayStep;
+        SetReplayFrame(mReplayStep);
+        return;
+    }
     if (mState != State::SIMULATION_RUNNING) return;
     if (!mInputChannels->AutoPilot)
         throw std::logic_error("OrbiterImplementation.Simulate: InputChannels.AutoPilot is not set");
@@ -201,7 +208,16 @@ void OrbiterImplementation::FixedUpdate() {
     if (HUD) HUD->UpdateConfig();
     UpdatePrimaryFlightDisplay();
 
-    ++mReplayStep;
+    // One frame every mReplayInterval running steps, the first at the seventh.
+    const int step = mReplayStep++;
+    if (step / mReplayInterval > mReplay.RecordedFrameCount()) {
+        const HudBehaviour::HudConfig hud = HUD ? HUD->Config() : HudBehaviour::HudConfig{};
+        mReplay.RecordFrame(hud, mPrimaryFlightDisplay, *mOutputChannels, *mRigidbody, mAirflow, mAirspeed,
+                            mLandingGear ? mLandingGear->GetNewParticleActions()
+                                         : std::vector<UniversalWheelLandingGear::ParticleAction>{},
+                            mWingtips);
+    }
+
     engine::Physics::Simulate(dt);
 }
 
@@ -261,11 +277,143 @@ void OrbiterImplementation::ChangeState(State state) {
         case State::SIMULATION_ENDED:
             if (mState != State::SIMULATION_RUNNING && mState != State::SIMULATION_PAUSED) return;
             ChangeState(State::SIMULATION_PAUSED);
+            // A force task started by this step's Simulate still writes the wingtips
+            // and the navigation: let it finish before the replay takes them over.
+            if (mAeroTask.Valid()) {
+                try {
+                    mAeroTask.Wait();
+                } catch (...) {
+                }
+            }
+            mReplayFrames = mReplay.GetFrames();
+            mReplayMetadata = GetReplayMetadata();
             mState = State::SIMULATION_ENDED;
             return;
-        default:
+        case State::REPLAY_RUNNING:
+            if (mState == State::SIMULATION_RUNNING || mState == State::SIMULATION_PAUSED) {
+                ChangeState(State::SIMULATION_ENDED);
+            }
+            if (mState == State::SIMULATION_ENDED) {
+                mState = State::REPLAY_RUNNING;
+                if (Audio) Audio->Reset();
+                StopAllParticles();
+                SeekReplayTime(mTouchdownTime - 10.0f);
+                engine::Time::SetTimeScale(1.0f);
+                KorvTime::SetInReplay(true);
+                // The seek may have paused at the end: resume from there as from a pause.
+                if (mState != State::REPLAY_PAUSED) return;
+            }
+            // With fewer than two frames there is nothing to play: stay paused.
+            if (mState == State::REPLAY_PAUSED && ReplayFrames().size() >= 2) {
+                mState = State::REPLAY_RUNNING;
+                engine::Time::SetTimeScale(1.0f);
+            }
+            return;
+        case State::REPLAY_PAUSED:
+            if (mState != State::REPLAY_RUNNING) return;
+            if (Audio) Audio->Reset();
+            mState = State::REPLAY_PAUSED;
+            engine::Time::SetTimeScale(0.0f);
             return;
     }
+}
+
+void OrbiterImplementation::InitWithReplay(const Replay::ReplayMetadata& metadata,
+                                           std::vector<Replay::ReplayFrame> frames) {
+    ChangeState(State::SIMULATION_ENDED);
+    mReplayFrames = std::move(frames);
+    mReplayMetadata = metadata;
+    ChangeState(State::REPLAY_RUNNING);
+}
+
+const std::vector<Replay::ReplayFrame>& OrbiterImplementation::ReplayFrames() const {
+    static const std::vector<Replay::ReplayFrame> kNone;
+    return mReplayFrames ? *mReplayFrames : kNone;
+}
+
+int OrbiterImplementation::MaxReplayFrame() const {
+    if (!mReplayFrames || mReplayFrames->size() < 2) return 0;
+    return mReplayInterval * (static_cast<int>(mReplayFrames->size()) - 2);
+}
+
+Replay::ReplayMetadata OrbiterImplementation::GetReplayMetadata() const {
+    Replay::ReplayMetadata m;
+    m.TouchdownTime = mTouchdownTime;
+    if (mLandingGear) {
+        m.GearDeploymentTime = mLandingGear->Gear().DeploymentTime();
+        m.ChuteDeploymentTime = mLandingGear->Chute().DeploymentTime();
+        m.ChuteJettisonTime = mLandingGear->Chute().JettisonTime();
+    }
+    return m;
+}
+
+void OrbiterImplementation::SeekReplayTime(float time) {
+    const std::vector<Replay::ReplayFrame>& frames = ReplayFrames();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].time >= time) {
+            SetReplayFrame(static_cast<int>(i) * mReplayInterval);
+            return;
+        }
+    }
+    SetReplayFrame(0);
+}
+
+void OrbiterImplementation::SetReplayFrame(int frame) {
+    if (mState != State::REPLAY_RUNNING && mState != State::REPLAY_PAUSED) return;
+
+    if (mLandingGear) {
+        mLandingGear->Gear().SetDeploymentTime(mReplayMetadata.GearDeploymentTime);
+        mLandingGear->Chute().SetDeploymentTime(mReplayMetadata.ChuteDeploymentTime);
+        mLandingGear->Chute().SetJettisonTime(mReplayMetadata.ChuteJettisonTime);
+    }
+    if (mState == State::REPLAY_PAUSED) {
+        if (Audio) Audio->Reset();
+        StopAllParticles();
+    }
+
+    const std::vector<Replay::ReplayFrame>& frames = ReplayFrames();
+    const int count = static_cast<int>(frames.size());
+    // Playback interpolates two neighbouring frames: with fewer there is nothing
+    // to show, so the replay rests paused at position 0.
+    if (count < 2) {
+        mState = State::REPLAY_PAUSED;
+        mReplayStep = 0;
+        return;
+    }
+
+    mReplayStep = frame;
+    int i = frame / mReplayInterval;
+    if (i < 0 || i >= count - 2) {
+        mState = State::REPLAY_PAUSED;
+        i = count - 2;
+        frame = mReplayStep = mReplayInterval * i;
+    }
+    const float t = static_cast<float>(frame - i * mReplayInterval) / static_cast<float>(mReplayInterval);
+    const Replay::ReplayFrame f = Replay::ReplayFrame::Lerp(frames[static_cast<size_t>(i)],
+                                                            frames[static_cast<size_t>(i) + 1], t);
+
+    KorvTime::SetSimulatedTime(f.time);
+    if (HUD) HUD->SetConfig(f.hudConfig);
+    mPrimaryFlightDisplay = f.pfdConfig;
+    KORV::OutputChannels& out = *mOutputChannels;
+    const Replay::VehicleConfiguration& v = f.vehicleConfig;
+    out.LeftElevonDeflection = v.LeftElevonDeflection;
+    out.RightElevonDeflection = v.RightElevonDeflection;
+    out.LeftRudderDeflection = v.LeftRudderDeflection;
+    out.RightRudderDeflection = v.RightRudderDeflection;
+
+    if (mTransform) mTransform->SetPositionAndRotation(v.VehiclePosition, v.VehicleRotation);
+    if (mRigidbody) {
+        mRigidbody->SetPosition(v.VehiclePosition);
+        mRigidbody->SetRotation(v.VehicleRotation);
+        mRigidbody->SetVelocity(v.VehicleVelocity);
+        mRigidbody->SetAngularVelocity(v.VehicleAngularVelocity);
+    }
+    if (mLandingGear) mLandingGear->UpdateGearAndChutePositions(f.wind.normalized(), v.Airspeed, true);
+
+    if (Audio) f.audioFrame.Play(*Audio);
+    for (const UniversalWheelLandingGear::ParticleAction& action : f.particleActions) action.Perform();
+    mWingtips = f.wingtipData;
 }
 
 ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
@@ -285,6 +433,13 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
     return result;
 }
 
-void OrbiterImplementation::StopAllParticles() {}
+void OrbiterImplementation::StopAllParticles() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return;
+    for (IParticleEffect* ps : world->FindObjectsOfType<IParticleEffect>(true)) {
+        ps->Stop();
+        ps->Clear();
+    }
+}
 
 }  // namespace KORV

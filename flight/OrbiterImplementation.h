@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,7 @@
 #include "flight/AeroForces.h"
 #include "flight/AeroModel.h"
 #include "flight/AirData.h"
+#include "flight/Replay.h"
 #include "flight/VehicleRecords.h"
 #include "flight/WingtipData.h"
 #include "cockpit/PrimaryFlightDisplay.h"
@@ -89,6 +91,31 @@ public:
     void InitializeFlight(std::shared_ptr<Navigation> navigation);
     void Simulate();
     void ChangeState(State state);
+
+    // ---- Replay ----
+    // Ends the flight (if it runs) and plays the given frames with the given event times.
+    void InitWithReplay(const Replay::ReplayMetadata& metadata, std::vector<Replay::ReplayFrame> frames);
+    // Shows replay position `frame` (physics steps); only in the replay states. A
+    // position past the last playable one pauses there; with fewer than two frames
+    // the replay pauses with nothing to show.
+    void SetReplayFrame(int frame);
+    // Goes to the first frame at or after `time`, else to frame 0.
+    void SeekReplayTime(float time);
+    // The replay position, 0 when no frames are set.
+    int ReplayFrame() const { return mReplayFrames ? mReplayStep : 0; }
+    // The last playable position: mReplayInterval x (frames - 2), 0 when no frames
+    // are set or fewer than two.
+    int MaxReplayFrame() const;
+    // The event times, read from the landing gear now.
+    Replay::ReplayMetadata GetReplayMetadata() const;
+    // The frames a replay plays, oldest first (empty when none are set).
+    const std::vector<Replay::ReplayFrame>& ReplayFrames() const;
+    void SetReplayFrames(std::vector<Replay::ReplayFrame> frames) { mReplayFrames = std::move(frames); }
+    // The metadata captured at the end of the flight or given to InitWithReplay.
+    const Replay::ReplayMetadata& ReplayMetadata() const { return mReplayMetadata; }
+    // The recorder of this flight.
+    const KORV::Replay& Recorder() const { return mReplay; }
+    static constexpr int ReplayCapacity = 10000;
     float TouchdownTime() const { return mTouchdownTime; }
     void SetTouchdownTime(float t) { mTouchdownTime = t; }
     WingtipData Wingtips() const { return mWingtips; }
@@ -149,11 +176,14 @@ private:
     ForceAndMoment mAeroForces;
     engine::Vector3 mBodyAirflow;
     engine::Vector3 mAirflow;
+    Replay::ReplayMetadata mReplayMetadata;
     State mState = State::SIMULATION_RUNNING;
     ControlSurfaceGroups mControlSurfaceGroups;
     std::unique_ptr<ActuatorSet> mActuators;
+    KORV::Replay mReplay{ReplayCapacity};
     int mReplayStep = 0;
     int mReplayInterval = 6;
+    std::optional<std::vector<Replay::ReplayFrame>> mReplayFrames;
     AeroForcesJob mJob;
 };
 

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/LandingRunner.h"
+#include "engine/data/Files.h"
+#include "engine/data/Gzip.h"
+#include "engine/data/Json.h"
+
+TEST(LandingReplay, PlaybackReproducesTheFlightAndIsWritten) {
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "landing-replay-test";
+    std::filesystem::remove_all(out);
+    app::LandingOptions options;
+    options.approach = app::ApproachKind::StraightIn;
+    options.writeReplay = true;
+    options.outputDir = out.string();
+    options.quiet = true;
+    const app::LandingResult result = app::FlyLanding(options, {});
+    ASSERT_TRUE(result.finished);
+    ASSERT_GT(result.replayFrames.size(), 100u);
+    EXPECT_TRUE(result.replayReproduced);
+    EXPECT_TRUE(result.replayError.empty()) << result.replayError;
+    EXPECT_EQ(result.replayMetadata.TouchdownTime, result.touchdownTime);
+    // One frame every 6 steps at 180 steps a second.
+    EXPECT_NEAR(result.replayFrames[1].time - result.replayFrames[0].time, 6.0f / 180.0f, 1e-4f);
+
+    const engine::Json j =
+        engine::ParseJson(engine::GzipDecompressToString(engine::ReadFileBytes(out / "replay.json.gz")));
+    const auto frames = engine::FromJson<std::vector<KORV::Replay::ReplayFrame>>(j.at("replayData"));
+    ASSERT_EQ(frames.size(), result.replayFrames.size());
+    EXPECT_EQ(engine::ToJson(frames), engine::ToJson(result.replayFrames));
+    EXPECT_EQ(engine::FromJson<KORV::Replay::ReplayMetadata>(j.at("replayMetadata")), result.replayMetadata);
+    std::filesystem::remove_all(out);
+}
