@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -169,7 +170,13 @@ public:
         mCrashed = true;
         engine::Object* other = c.collider ? &c.collider.get()->object() : c.object();
         const bool terrain = other && other->CompareTag("Terrain");
-        Print("Crash" + std::string(terrain ? " (terrain)" : ""));
+        std::string part;
+        for (const engine::ContactPoint& p : c.contacts)
+            if (p.thisCollider) {
+                part = p.thisCollider.get()->object().name();
+                break;
+            }
+        Print("Crash" + std::string(terrain ? " (terrain)" : "") + (part.empty() ? "" : ": " + part));
         if (terrain) {
             result->score.Data->groundCollision = true;
             ShowScoreIn(2.0f);
@@ -344,31 +351,45 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         engine::Object& ground = world.CreateObject("Ground");
         ground.SetTag("Terrain");
         ground.transform().SetPosition({0.0f, site.elevationM, 0.0f});
-        ground.AddComponent<engine::PlaneCollider>();
+        // A flat mesh rather than an infinite plane: exact normals for the wheel
+        // rays, and a flat bound, so the airframe is tested against the ground only
+        // once it is down near it.
+        constexpr float kGroundHalfSize = 60000.0f;  // metres, beyond the approach start
+        ground.AddComponent<engine::MeshCollider>().SetMesh({{-kGroundHalfSize, 0.0f, -kGroundHalfSize},
+                                                             {-kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, kGroundHalfSize},
+                                                             {kGroundHalfSize, 0.0f, -kGroundHalfSize}},
+                                                            {0, 1, 2, 0, 2, 3});
 
         engine::Object& orbiterObject = world.CreateObject("Orbiter");
         auto& body = orbiterObject.AddComponent<engine::Rigidbody>();
         const KORV::OrbiterGear gear = KORV::BuildOrbiterGear(orbiterObject, body, 1 << 0);
         engine::Object& hudObject = world.CreateObject("HUD", &orbiterObject.transform());
         auto& hud = hudObject.AddComponent<KORV::HudBehaviour>();
+        auto& audio = orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
+        audio.LoadClips();
         auto& orbiter = orbiterObject.AddComponent<OrbiterImplementation>();
         orbiter.HUD = &hud;
+        orbiter.Audio = &audio;
         auto& contacts = orbiterObject.AddComponent<StructureContacts>();
 
         // Airframe colliders on their own layer, clear of the ground on the
-        // extended gear up to about 15 degrees of pitch (tail) and 18 of roll.
+        // extended gear up to about 15 degrees of pitch (tail) and 20 of roll.
         engine::Object& structure = world.CreateObject("StructureColliders", &orbiterObject.transform());
         structure.SetLayer(kOrbiterLayer);
-        auto addBox = [&](const char* name, Vector3 center, Vector3 size) {
+        auto addBox = [&](const char* name, Vector3 center, Vector3 size, float rollDeg) {
             engine::Object& part = world.CreateObject(name, &structure.transform());
             part.SetLayer(kOrbiterLayer);
+            part.transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, rollDeg));
             auto& box = part.AddComponent<engine::BoxCollider>();
             box.SetCenter(center);
             box.SetSize(size);
         };
-        addBox("ForwardFuselage", {0.0f, 0.7f, 6.0f}, {5.0f, 5.0f, 24.0f});
-        addBox("AftFuselage", {0.0f, 2.0f, -10.0f}, {5.0f, 5.2f, 8.0f});
-        addBox("Wing", {0.0f, -0.7f, -4.5f}, {23.0f, 1.0f, 13.0f});
+        addBox("ForwardFuselage", {0.0f, 0.7f, 6.0f}, {5.0f, 5.0f, 24.0f}, 0.0f);
+        addBox("AftFuselage", {0.0f, 2.0f, -10.0f}, {5.0f, 5.2f, 8.0f}, 0.0f);
+        // Each wing from the body side to the tip, raised by the 3.5 degree dihedral.
+        addBox("RightWing", {7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, 3.5f);
+        addBox("LeftWing", {-7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, -3.5f);
 
         // Radar-altitude reference at the main wheels' contact plane, raised by
         // the height the navigation takes off again.

@@ -33,8 +33,12 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
         const Vector3 world = input.LocalToWorld.MultiplyPoint3x4(s.CentreOfPressure);
         const float heightFt = input.RunwayMatrix.MultiplyPoint3x4(world).y;
         Vector3 gradient;
-        const Vector3 p = world * 0.02f;
-        const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+        float n = 0.0f;
+        // Without turbulence the noise is multiplied by zero: skip it.
+        if (e != 0.0f) {
+            const Vector3 p = world * 0.02f;
+            n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+        }
         const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
         const Vector3 airflow = local + bodyGradient * (3.0f * e);
         const float density = input.Density * (1.0f - 0.4f * e * n);

@@ -10,6 +10,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
+#include "cockpit/AudioController.h"
 #include "cockpit/HudBehaviour.h"
 #include "flight/AtmosphereModel.h"
 #include "flight/FlightControlSystem.h"
@@ -49,7 +50,8 @@ ILandingGear* OrbiterImplementation::LandingGear() const { return mLandingGear; 
 
 void OrbiterImplementation::Awake() {
     engine::Physics::SetAutoSimulation(false);
-    if (!Audio) engine::Log::Warning("Audio not set in OrbiterImplementation: the vehicle flies without sound");
+    if (!Audio) throw std::invalid_argument("Audio not set in OrbiterImplementation");
+    mAudioController = std::make_unique<AudioController>(*this);
 
     Surfaces = AeroModel(AeroModel::DefaultPath(engine::DataFolders::AssetsRoot())).CreateSurfaces();
     mControlSurfaceGroups = ControlSurfaceGroups(Surfaces);
@@ -138,7 +140,10 @@ void OrbiterImplementation::Simulate() {
     mJob.RunwayPositionFt.y -= kReferenceHeightFt;
     mJob.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
 
-    mAirflow = -v - wind;
+    // Air velocity relative to the vehicle. GetWind returns the velocity of the air
+    // (blowing from the set direction), so the relative airflow is wind - v; taking
+    // -v - wind would make a wind from the north push the vehicle north.
+    mAirflow = wind - v;
     mAirspeed = mAirflow.magnitude();
     mBodyAirflow = mTransform->InverseTransformDirection(mAirflow);
 
@@ -178,6 +183,9 @@ void OrbiterImplementation::FixedUpdate() {
     mRigidbody->AddRelativeForce(mBodyAirflow.normalized() * q * BaseDragArea * BaseDragCoefficient);
 
     if (mLandingGear) mLandingGear->Simulate(mAirflow.normalized(), q, mBodyAirflow.magnitude());
+
+    // The callouts read the previous step's outputs: they run before this step's are written.
+    mAudioController->Update();
 
     KORV::OutputChannels& out = *mOutputChannels;
     out.AltitudeFt = mNavigation->AltitudeFt;

@@ -138,6 +138,7 @@ private:
     engine::Vector3 mSpecificForce;
     engine::Vector3 mLastVelocity;
     WingtipData mWingtips;
+    std::unique_ptr<AudioController> mAudioController;
     std::unique_ptr<FlightControlSystem> mFlightControl;
     const AeroSurface* mLeftWingtipSurface = nullptr;
     const AeroSurface* mRightWingtipSurface = nullptr;

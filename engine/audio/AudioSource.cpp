@@ -180,10 +180,14 @@ void AudioSource::MixInto(std::span<float> out, int outChannels, int outFrequenc
         if (amp == 0.0f) continue;
         const int n = c->samples();
         const int ch = c->channels();
+        const float* data = c->data().data();
+        if (c->data().size() < static_cast<size_t>(n) * static_cast<size_t>(ch)) continue;
         const bool looping = !v.oneShot && loop_;
         const double step = static_cast<double>(pitch_) * c->frequency() / outFrequency;
+        const bool direct = ch == outChannels || ch == 1;
         double pos = v.position * c->frequency();
-        for (size_t f = 0; f < frames; ++f, pos += step) {
+        float* o = out.data();
+        for (size_t f = 0; f < frames; ++f, pos += step, o += outChannels) {
             if (pos >= n) {
                 if (!looping) break;
                 pos = std::fmod(pos, static_cast<double>(n));
@@ -191,16 +195,19 @@ void AudioSource::MixInto(std::span<float> out, int outChannels, int outFrequenc
             const int i0 = static_cast<int>(pos);
             const int i1 = i0 + 1 < n ? i0 + 1 : (looping ? 0 : i0);
             const float frac = static_cast<float>(pos - i0);
-            for (int oc = 0; oc < outChannels; ++oc) {
-                float s = 0.0f;
-                if (ch == outChannels || ch == 1) {
+            const float* a = data + static_cast<size_t>(i0) * static_cast<size_t>(ch);
+            const float* b = data + static_cast<size_t>(i1) * static_cast<size_t>(ch);
+            if (direct) {
+                for (int oc = 0; oc < outChannels; ++oc) {
                     const int cc = ch == 1 ? 0 : oc;
-                    s = c->Sample(i0, cc) + (c->Sample(i1, cc) - c->Sample(i0, cc)) * frac;
-                } else {
-                    for (int k = 0; k < ch; ++k) s += c->Sample(i0, k) + (c->Sample(i1, k) - c->Sample(i0, k)) * frac;
-                    s /= static_cast<float>(ch);
+                    o[oc] += (a[cc] + (b[cc] - a[cc]) * frac) * amp;
                 }
-                out[f * static_cast<size_t>(outChannels) + static_cast<size_t>(oc)] += s * amp;
+            } else {
+                // Other layouts fold every channel into each output channel.
+                float sum = 0.0f;
+                for (int k = 0; k < ch; ++k) sum += a[k] + (b[k] - a[k]) * frac;
+                const float sv = sum / static_cast<float>(ch) * amp;
+                for (int oc = 0; oc < outChannels; ++oc) o[oc] += sv;
             }
         }
     }

@@ -64,7 +64,8 @@ struct AnimatorController {
 class Animator : public Component {
 public:
     Animator() = default;
-    Animator(const Animator& other) = default;
+    // A copy starts from the controller's defaults.
+    Animator(const Animator& other) : Component(other), speed_(other.speed_) { SetController(other.controller_); }
 
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
     // Resets the parameters to their defaults and every layer to its default state.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -139,6 +140,35 @@ std::string EglErrorText(EGLint e) {
     }
 }
 
+
+// One surfaceless display for the whole process: initialised on first use and
+// never terminated, since the driver is unloaded at termination and a new
+// initialisation per backend costs time for nothing. Each backend has its own
+// context on it.
+EGLDisplay SharedDisplay(PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay, std::string& why) {
+    static std::mutex mutex;
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static std::string failure;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (display != EGL_NO_DISPLAY) return display;
+    if (!failure.empty()) {
+        why = failure;
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d == EGL_NO_DISPLAY) {
+        failure = "no surfaceless EGL display";
+    } else {
+        EGLint major = 0, minor = 0;
+        if (eglInitialize(d, &major, &minor))
+            display = d;
+        else
+            failure = "eglInitialize failed (" + EglErrorText(eglGetError()) + ")";
+    }
+    why = failure;
+    return display;
+}
+
 }  // namespace
 
 struct GLBackend::Impl {
@@ -188,7 +218,7 @@ struct GLBackend::Impl {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
-        eglTerminate(display);
+        // The display stays initialised for the process (see SharedDisplay).
     }
 
     bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
@@ -344,14 +374,9 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
 
     std::unique_ptr<GLBackend> backend(new GLBackend());
     Impl& im = *backend->impl_;
-    im.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (im.display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(im.display, &major, &minor)) {
-        const std::string why = EglErrorText(eglGetError());
-        im.display = EGL_NO_DISPLAY;
-        return fail("eglInitialize failed (" + why + ")");
-    }
+    std::string why;
+    im.display = SharedDisplay(getPlatformDisplay, why);
+    if (im.display == EGL_NO_DISPLAY) return fail(why);
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("OpenGL API not available through EGL");
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
@@ -364,7 +389,6 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
     im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
     if (im.context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context (" + EglErrorText(eglGetError()) + ")");
     if (!im.MakeCurrent()) return fail("eglMakeCurrent without a surface failed (" + EglErrorText(eglGetError()) + ")");
-    std::string why;
     if (!im.Setup(why)) return fail(why);
     return backend;
 }

@@ -89,7 +89,14 @@ public:
     };
 
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other) = default;
+    // A copy has the modules and none of the playback state (it plays on awake
+    // when its main module says so, like a new system).
+    ParticleSystem(const ParticleSystem& other)
+        : Component(other),
+          main_(other.main_),
+          emission_(other.emission_),
+          velocity_(other.velocity_),
+          force_(other.force_) {}
 
     MainModule& main() { return main_; }
     const MainModule& main() const { return main_; }

@@ -16,7 +16,8 @@ namespace engine {
 class MeshFilter : public Component {
 public:
     MeshFilter() = default;
-    MeshFilter(const MeshFilter&) = default;
+    // A copy shares the mesh; mesh() on the copy makes the copy's own.
+    MeshFilter(const MeshFilter& other) : Component(other), mesh_(other.mesh_) {}
 
     // The mesh shared with other filters (copies of the object share it too).
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
@@ -66,7 +67,9 @@ public:
 
 protected:
     Renderer() = default;
-    Renderer(const Renderer&) = default;
+    // A copy shares the materials; material() on the copy makes the copy's own.
+    Renderer(const Renderer& other)
+        : Component(other), materials_(other.materials_), block_(other.block_), sortingOrder_(other.sortingOrder_) {}
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

@@ -21,6 +21,7 @@ const std::shared_ptr<detail::LifeToken>& Transform::lifeToken() const { return 
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    inverseDirty_ = true;
     hasChanged_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -47,7 +48,14 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    // Kept beside the forward matrix: the vehicle asks for it every physics step.
+    if (inverseDirty_ || dirty_) {
+        worldToLocal_ = localToWorldMatrix().inverse();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? localToWorldMatrix().GetPosition() : localPosition_;

@@ -116,6 +116,8 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable bool dirty_ = false;
+    mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
+    mutable bool inverseDirty_ = true;
     bool hasChanged_ = true;
 };
 

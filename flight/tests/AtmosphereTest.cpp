@@ -157,9 +157,10 @@ TEST_F(AtmosphereModelTest, SampleEvaluatesTheModelAtTheDateAndPlace) {
         const AirData air = AtmosphereModel::Sample(Date(c.y, c.m, c.d, c.sec), c.lat, c.lon, c.h);
         const float density = static_cast<float>(out.D[5]);
         const float temperature = static_cast<float>(out.T[1]);
-        EXPECT_FLOAT_EQ(air.Density(), density) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_FLOAT_EQ(air.Temperature(), temperature);
-        EXPECT_FLOAT_EQ(air.Pressure(), density * 287.0f * temperature);
+        // Sample interpolates between evaluations on a 25 m grid at whole minutes.
+        EXPECT_NEAR(air.Density(), density, 1e-4f * density) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_NEAR(air.Temperature(), temperature, 1e-4f * temperature);
+        EXPECT_NEAR(air.Pressure(), density * 287.0f * temperature, 2e-4f * density * 287.0f * temperature);
     }
     // Plausible air near the ground: within 5 % of the standard density.
     const AirData ground = AtmosphereModel::Sample(Date(2024, 6, 21, 54000.0), 28.6f, -80.6f, 0.0f);

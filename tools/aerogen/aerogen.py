@@ -121,12 +121,12 @@ PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every pa
 
 TARGET_CD0 = 0.01 + 0.028 * 0.45 ** 1.4   # minimum drag of the published fit at M 0.45 (base drag apart)
 TARGET_CL0 = 0.0                 # lift at zero angle of attack, elevons neutral (trimmed: ~-0.05, as the fit)
-TARGET_CL_ALPHA = 2.75           # per rad at 5 deg (fit 2.5-2.8; kept high for the weak ground effect)
+TARGET_CL_ALPHA = 3.3           # per rad at 5 deg (fit 2.5-2.8; kept high for the weak ground effect)
 TARGET_STATIC_MARGIN = 0.037     # -dCm/dCL at MARGIN_ALPHA (published table: -0.036 per unit CN)
 MARGIN_ALPHA = 9.0               # deg, middle of the approach's lift range (CL 0.23 .. 0.55)
 TARGET_ELEVON_POWER = 0.0100     # dCm per degree of elevon, trailing edge up positive [ref]
 TARGET_SPEEDBRAKE_DCD = 0.0344   # drag added by the fully open speed brake [ref]
-TARGET_LD_MAX = 4.1              # clean, gear up, speed brake closed, with the base drag [ref]
+TARGET_LD_MAX = 4.3              # clean, gear up, speed brake closed, with the base drag [ref]
 TARGET_OGS_TRIM = 35.0 * 0.053387  # elevon trim on the outer glideslope (CL 0.23, speed brake at
                                    # half travel) = the fixed pitch-trim schedule's value there
 OGS_CL = 0.23                    # [ref] outer glideslope lift coefficient

@@ -161,5 +161,30 @@ TEST(ParticleSystem, NonLoopingStopsAfterDurationAndModulesKeepValues) {
     EXPECT_NEAR(ps.time(), 0.3f, 1e-6f);
 }
 
+TEST(AnimationState, CopiesStartFresh) {
+    World world;
+    Object& o = world.CreateObject("Effect");
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.main().startLifetime = 2.0f;
+    ps.Simulate(1.0f);
+    ps.Stop();
+    ASSERT_TRUE(ps.isPlaying());  // particles still alive
+    auto& a = o.AddComponent<Animator>();
+    a.SetController(Controller());
+    a.SetBool("on", false);
+    a.Play("Gone");
+
+    Object& copy = world.Instantiate(o);
+    auto* ps2 = copy.GetComponent<ParticleSystem>();
+    auto* a2 = copy.GetComponent<Animator>();
+    ASSERT_TRUE(ps2 && a2);
+    EXPECT_FLOAT_EQ(ps2->main().startLifetime.constant(), 2.0f);
+    EXPECT_TRUE(ps2->isEmitting());  // played on awake, from the start
+    EXPECT_FLOAT_EQ(ps2->time(), 0.0f);
+    EXPECT_EQ(ps2->particleCount(), 0);
+    EXPECT_EQ(a2->GetCurrentStateName(), "Idle");
+    EXPECT_TRUE(a2->GetBool("on"));
+}
+
 }  // namespace
 }  // namespace engine

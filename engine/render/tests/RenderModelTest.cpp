@@ -105,7 +105,7 @@ TEST(RenderModel, CamerasRenderByDepthAndEachSeesItsLayers) {
     EXPECT_EQ(names(0), (std::vector<std::string>{"Opaque", "OnlyFront", "Transparent", "Overlay"}));
     EXPECT_EQ(names(1), (std::vector<std::string>{"Opaque", "Transparent", "Overlay"}));
 
-    const DrawRecord& d = s.rec().DrawsOf(0)[0];
+    const DrawRecord d = s.rec().DrawsOf(0)[0];
     EXPECT_EQ(d.shaderName, "Unlit/Color");
     EXPECT_EQ(d.pass, 0);
     EXPECT_EQ(d.indexCount, 6);
@@ -227,6 +227,15 @@ TEST(RenderModel, MaterialInstancesAndPropertyFallbacks) {
     EXPECT_EQ(shared->color(), Color::red());
     EXPECT_EQ(b.GetComponent<MeshRenderer>()->sharedMaterial()->color(), Color::red());
     EXPECT_EQ(a.GetComponent<MeshRenderer>()->material(), own);  // same instance later
+    // A copy of the object shares the instance until it asks for its own.
+    Object& c = s.world.Instantiate(a);
+    auto* copyRenderer = c.GetComponent<MeshRenderer>();
+    EXPECT_EQ(copyRenderer->sharedMaterial().get(), own);
+    copyRenderer->material()->SetColor(Color::green());
+    EXPECT_EQ(own->color(), Color::blue());
+    Mesh& ownMesh = a.GetComponent<MeshFilter>()->mesh();
+    Mesh& copyMesh = s.world.Instantiate(a).GetComponent<MeshFilter>()->mesh();
+    EXPECT_NE(&ownMesh, &copyMesh);
 
     Material m("Unlit/Texture");
     EXPECT_EQ(m.color(), Color::white());  // unset main colour

@@ -1,0 +1,95 @@
+// Flies whole autoland landings headless and checks their outcome.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/LandingRunner.h"
+#include "engine/core/Log.h"
+
+using namespace app;
+
+namespace {
+
+struct Approach {
+    const char* name;
+    ApproachKind kind;
+    float turn;
+    bool right;
+};
+
+LandingResult Fly(const LandingOptions& options) {
+    engine::Log::SetStderr(false);
+    LandingResult r = FlyLanding(options, {});
+    engine::Log::SetStderr(true);
+    return r;
+}
+
+std::string Describe(const LandingResult& r) {
+    std::string s;
+    for (const std::string& line : r.events) s += line + "\n";
+    return s + r.message;
+}
+
+class AutolandApproach : public ::testing::TestWithParam<Approach> {};
+
+}  // namespace
+
+TEST_P(AutolandApproach, ReachesWheelStopOnTheRunwayWithAGoodLanding) {
+    const Approach a = GetParam();
+    LandingOptions o;
+    o.approach = a.kind;
+    o.turnAngle = a.turn;
+    o.rightSide = a.right;
+    const LandingResult r = Fly(o);
+    ASSERT_TRUE(r.finished) << Describe(r);
+    EXPECT_TRUE(r.mainGearTouchdown);
+    EXPECT_TRUE(r.wheelsStopped) << Describe(r);
+    EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << Describe(r);
+    EXPECT_GE(static_cast<int>(r.score.Grading), static_cast<int>(Score::Grade::GOOD_LANDING)) << Describe(r);
+    // On the runway: within its half width of the centre line, inside its length.
+    EXPECT_LT(std::abs(r.score.MaingearTouchdownDetails.DistanceToCenterline), 150.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryApproach, AutolandApproach,
+    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false},
+                      Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false},
+                      Approach{"Left90", ApproachKind::Cone, 90.0f, false},
+                      Approach{"Right90", ApproachKind::Cone, 90.0f, true},
+                      Approach{"Left180", ApproachKind::Cone, 180.0f, false},
+                      Approach{"Right180", ApproachKind::Cone, 180.0f, true},
+                      Approach{"Left270", ApproachKind::Cone, 270.0f, false},
+                      Approach{"Right270", ApproachKind::Cone, 270.0f, true},
+                      Approach{"Left360", ApproachKind::Cone, 360.0f, false},
+                      Approach{"Right360", ApproachKind::Cone, 360.0f, true}),
+    [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
+
+TEST(AutolandInWind, CrosswindGustsAndTurbulenceStillLandWithoutACrash) {
+    for (const float direction : {240.0f, 60.0f}) {
+        LandingOptions o;
+        o.windSpeed = 15.0f;
+        o.gust = 10.0f;
+        o.turbulence = 1.0f;
+        o.windDirection = direction;
+        const LandingResult r = Fly(o);
+        ASSERT_TRUE(r.finished) << direction << "\n" << Describe(r);
+        EXPECT_TRUE(r.mainGearTouchdown) << direction;
+        EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << direction << "\n" << Describe(r);
+        EXPECT_NE(r.score.Grading, Score::Grade::CRASH) << direction;
+    }
+}
+
+TEST(LandingRunner, TheSameOptionsFlyTheSameTrace) {
+    LandingOptions o;
+    o.approach = ApproachKind::Short;
+    o.windSpeed = 10.0f;
+    o.gust = 5.0f;
+    o.turbulence = 0.5f;
+    o.seed = 42;
+    const LandingResult a = Fly(o);
+    const LandingResult b = Fly(o);
+    ASSERT_TRUE(a.finished);
+    EXPECT_FALSE(a.trace.empty());
+    EXPECT_EQ(TraceCsv(a.trace), TraceCsv(b.trace));
+    EXPECT_EQ(a.score.NumericalScore, b.score.NumericalScore);
+}

@@ -1,0 +1,52 @@
+// The part of the callouts that reads the vehicle: the constructor that takes the
+// orbiter's sources, and the gathering of one step's inputs.
+#include "cockpit/AudioController.h"
+
+#include "flight/ILandingGear.h"
+#include "flight/Navigation.h"
+#include "flight/OrbiterImplementation.h"
+
+namespace KORV {
+
+AudioController::AudioController(OrbiterImplementation& orbiter) : AudioController(orbiter.Audio, &orbiter) {}
+
+std::optional<CalloutInputs> AudioController::Gather(OrbiterImplementation& orbiter) {
+    const ILandingGear* gear = orbiter.LandingGear();
+    const Navigation* navigation = orbiter.navigation();
+    if (!gear || !navigation) return std::nullopt;
+
+    const KORV::OutputChannels& outputs = orbiter.OutputChannels();
+    const KORV::InputChannels& inputs = orbiter.InputChannels();
+    const TaemGuidance& guidance = navigation->mGuidance;
+
+    CalloutInputs in;
+    in.TaemPhase = outputs.TaemPhase;
+    in.AltitudeFt = outputs.AltitudeFt;
+    in.Pitch = outputs.Attitude.pitch;
+    in.Yaw = inputs.Yaw;
+    in.ArmGear = inputs.ArmGear;
+    in.WOW = gear->WOW();
+    in.GearContactML = gear->GearContactML();
+    in.GearContactN = gear->GearContactN();
+    in.GearContactMR = gear->GearContactMR();
+    in.GearDeployed = gear->GearDeployed();
+    in.ChuteDeployed = gear->ChuteDeployed();
+    in.ChuteJettisoned = gear->ChuteJettisoned();
+    in.EquivalentAirspeedKts = navigation->EquivalentAirspeedKts;
+    in.NavigationAltitudeFt = navigation->AltitudeFt;
+    in.HacTurnAngle = guidance.mHacTurnAngle;
+    in.SecondsToRollIn = guidance.mSecondsToRollIn;
+    in.HacRadiusError = guidance.mHacRadiusError;
+    in.BankCommandHalf = guidance.mBankCommandHalf;
+    in.VerticalCommandScaled = guidance.mVerticalCommandScaled;
+    in.InterceptAngle = navigation->mInterceptAngle;
+    in.LastVelocity = orbiter.lastVelocity();
+    return in;
+}
+
+void AudioController::Update() {
+    if (!mOrbiter) return;
+    if (const std::optional<CalloutInputs> in = Gather(*mOrbiter)) Step(*in);
+}
+
+}  // namespace KORV
