@@ -12,14 +12,20 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 
 #include "cockpit/DisplayText.h"
+#include "cockpit/HudDrawing.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Transform.h"
 #include "flight/VehicleRecords.h"
+
+namespace engine {
+class Mesh;
+}
 
 namespace KORV {
 
@@ -170,6 +176,20 @@ public:
     // Replaces the record (replay).
     void SetConfig(const HudConfig& config) { mHudConfig = config; }
 
+    // ---- Drawing (HudSymbology.cpp) ----
+    // Creates the display's mesh and gives it to the mesh filter of its object.
+    void Awake() override;
+    // Once a frame, after the physics steps: DrawFrame.
+    void LateUpdate() override;
+    // Rebuilds the picture into the mesh and places the object 8000 units ahead
+    // of the eye frame, tilted 5 degrees down (the placement only on a live object).
+    void DrawFrame();
+    // Runway points (feet) to the tilted eye frame: false while there is no
+    // navigation or no eye (PilotPOVTransform, else the object's parent).
+    bool RunwayToHud(engine::Matrix4x4& out) const;
+    const HudDrawing& Drawing() const { return mDrawing; }
+    const std::shared_ptr<engine::Mesh>& HudMesh() const { return mMesh; }
+
 private:
     engine::Handle<OrbiterImplementation> mOrbiter;
     HudConfig mHudConfig;
@@ -178,6 +198,9 @@ private:
     // Uncaged position of the velocity vector of the last step whose velocity
     // pointed ahead; held while the vehicle is at rest or moves backwards.
     engine::Vector2 mLastVelocityVector;
+    // The picture's buffers and the mesh they are handed to each frame.
+    HudDrawing mDrawing;
+    std::shared_ptr<engine::Mesh> mMesh;
 };
 
 inline constexpr HudBehaviour::ElementVisibility HudBehaviour::ElementVisibility::on{Mode::ON};
