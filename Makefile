@@ -19,7 +19,7 @@ build-asan: deps
 	cmake --build build-asan -j $(JOBS)
 
 demo: build
-	./build/app/shuttle land --quiet --out out/demo --trace
+	./build/app/shuttle land --quiet --out out/demo --trace --replay --hud-png out/demo/hud --cockpit-png out/demo/cockpit
 
 test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)

@@ -27,6 +27,9 @@ struct LandArgs {
     std::string script;
     std::string out;
     bool trace = false;
+    bool replay = false;
+    std::string hudPng;
+    std::string cockpitPng;
     double maxSeconds = 900.0;
     bool quiet = false;
 };
@@ -48,6 +51,9 @@ LandingOptions ToOptions(const LandArgs& a) {
     if (!a.script.empty()) o.script = LoadInputScript(a.script);
     o.outputDir = a.out;
     o.writeTrace = a.trace;
+    o.writeReplay = a.replay;
+    o.hudPngDir = a.hudPng;
+    o.cockpitPngDir = a.cockpitPng;
     o.maxSeconds = a.maxSeconds;
     o.quiet = a.quiet;
     return o;
@@ -61,8 +67,8 @@ int RunLand(const LandArgs& args) {
         std::fprintf(stderr, "shuttle land: %s\n", e.what());
         return 2;
     }
-    if (options.writeTrace && options.outputDir.empty()) {
-        std::fprintf(stderr, "shuttle land: --trace needs --out DIR\n");
+    if ((options.writeTrace || options.writeReplay) && options.outputDir.empty()) {
+        std::fprintf(stderr, "shuttle land: --trace and --replay need --out DIR\n");
         return 2;
     }
     if (options.quiet) engine::Log::SetStderr(false);
@@ -108,6 +114,10 @@ void RegisterCommands(CLI::App& cli) {
     land->add_option("--script", args->script, "pilot input script (JSON); without it the flight is a full autoland");
     land->add_option("--out", args->out, "output folder");
     land->add_flag("--trace", args->trace, "write trace.csv into the output folder");
+    land->add_flag("--replay", args->replay,
+                   "play the replay back after the flight, check it, and write replay.json.gz into the output folder");
+    land->add_option("--hud-png", args->hudPng, "write head-up display pictures (PNG) into DIR at each phase change, touchdown and wheel stop");
+    land->add_option("--cockpit-png", args->cockpitPng, "write multifunction display and analog instrument pictures (PNG) into DIR at the same moments");
     land->add_option("--max-seconds", args->maxSeconds, "simulated time limit")->check(CLI::Range(1.0, 3600.0));
     land->add_flag("--quiet", args->quiet, "no log lines, only the flight's own lines");
     land->callback([args] {

@@ -55,6 +55,8 @@ struct LandingOptions {
     std::optional<InputScript> script;  // none: full autoland
     std::string outputDir;              // empty: write nothing
     bool writeReplay = false;
+    std::string hudPngDir;      // head-up display pictures at phase changes, touchdown, wheel stop
+    std::string cockpitPngDir;  // multifunction display and analog faces at the same moments
     bool writeTrace = false;
     double maxSeconds = 900.0;  // simulated time limit
     bool quiet = false;

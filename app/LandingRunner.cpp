@@ -10,6 +10,8 @@
 
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
+#include "cockpit/HudSymbology.h"
+#include "cockpit/MultifunctionDisplayPng.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -66,6 +68,7 @@ public:
     OrbiterImplementation* orbiter = nullptr;
     engine::Transform* runway = nullptr;
     engine::Transform* radarReference = nullptr;
+    KORV::HudBehaviour* hud = nullptr;
     std::vector<KORV::UniversalWheel*> wheels;  // left main, right main, nose
     LandingResult* result = nullptr;
     std::function<void(const std::string&)> print;
@@ -153,7 +156,10 @@ public:
             Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  phase {1}  altitude {2:0} ft  {3:0} KEAS  glideslope error {4:0} ft",
                                             t, std::string(KORV::ToString(mPhase)), out.AltitudeFt,
                                             out.EquivalentAirspeedKts, out.GlideslopeError));
+            mPendingPictures.push_back(KORV::ToString(mPhase));
         }
+        for (const std::string& moment : mPendingPictures) Pictures(moment);
+        mPendingPictures.clear();
         if (t >= mNextTraceTime) {
             mNextTraceTime = t + 0.1f;
             TraceRow row;
@@ -187,6 +193,23 @@ public:
     }
 
     bool ended() const { return mEnded; }
+
+    // Pictures of the cockpit displays at a moment of the flight, when asked for.
+    void Pictures(const std::string& moment) {
+        if (options.hudPngDir.empty() && options.cockpitPngDir.empty()) return;
+        char stem[96];
+        std::snprintf(stem, sizeof stem, "%07.2f_%s", static_cast<double>(KORV::KorvTime::SimulatedTime()), moment.c_str());
+        std::string error;
+        if (!options.hudPngDir.empty() && hud) {
+            std::filesystem::create_directories(options.hudPngDir);
+            if (!KORV::WriteHudPng(*hud, (std::filesystem::path(options.hudPngDir) / ("hud_" + std::string(stem) + ".png")).string(), &error))
+                engine::Log::Warning("HUD picture not written: " + error);
+        }
+        if (!options.cockpitPngDir.empty()) {
+            if (!KORV::WriteCockpitPngs(orbiter->CollectPrimaryFlightDisplay(), options.cockpitPngDir, stem, &error))
+                engine::Log::Warning("Cockpit pictures not written: " + error);
+        }
+    }
 
     // Structure contact: any contact of the airframe with the world is a crash.
     void OnStructureContact(const engine::Collision& c) {
@@ -304,6 +327,7 @@ private:
         orbiter->SetTouchdownTime(t);
         result->mainGearTouchdown = true;
         result->touchdownTime = t;
+        mPendingPictures.push_back("touchdown");
         Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  main gear touchdown: sink {1:0.0} ft/s, {2:0} KEAS, {3:0} ft from the zone, {4:0.0} ft off the centre line",
                                         t, m.VerticalSpeed, m.Airspeed, m.DistanceToTouchdownZone, m.DistanceToCenterline));
     }
@@ -324,6 +348,7 @@ private:
         result->wheelsStopped = true;
         result->wheelsStopTime = t;
         Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  wheels stop", t));
+        mPendingPictures.push_back("wheels_stop");
         if (!result->score.Data->groundCollision && !result->score.Data->objectCollision) ShowScoreIn(1.125f);
     }
 
@@ -348,6 +373,7 @@ private:
     float mFrictionMultiplier = 6.0f;
     float mNextTraceTime = 0.0f;
     float mNextDebug = 0.0f;
+    std::vector<std::string> mPendingPictures;  // moments whose pictures the next frame takes
     bool mPhaseSeen = false;
     KORV::TAEM_PHASE mPhase = KORV::TAEM_PHASE::STURN;
     bool mEnded = false;
@@ -457,6 +483,7 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         driver->orbiter = &orbiter;
         driver->runway = &runwayObject.transform();
         driver->radarReference = &reference.transform();
+        driver->hud = &hud;
         driver->wheels = {gear.leftMainWheel, gear.rightMainWheel, gear.noseWheel};
         driver->result = &result;
         driver->print = print;

@@ -1,5 +1,7 @@
 #include "engine/runtime/World.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -56,6 +58,9 @@ constexpr double kTimeEpsilon = 1e-9;
 struct World::Impl {
     explicit Impl(World& world) : w(world) {}
     World& w;
+    // The clock of the world that was current when this one was made (an offscreen
+    // picture's scene inside a running flight, say); given back when this one goes.
+    std::optional<detail::TimeState> outerClock;
 
     std::vector<std::unique_ptr<Object>> owned;  // same order as w.objects_
     std::vector<std::unique_ptr<Component>> deadComponents;
@@ -483,6 +488,7 @@ void World::EndActivationBatch() {
 // World
 
 World::World() : impl_(std::make_unique<Impl>(*this)) {
+    if (!LiveWorlds().empty()) impl_->outerClock = Clock();
     Time::Reset();
     LiveWorlds().push_back(this);
 }
@@ -491,6 +497,7 @@ World::~World() {
     Shutdown();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    if (impl_->outerClock) Clock() = *impl_->outerClock;
 }
 
 World& World::Current() {
