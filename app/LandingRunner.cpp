@@ -492,6 +492,8 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
 
     const double limit = options.maxSeconds;
     world.RunUntil([&] { return driver->ended() || engine::Time::fixedTime() > limit; }, 1 << 30);
+    // The flight alone: the replay check and the pictures are not part of it.
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.timedOut = !driver->ended();
     if (!result.finished) result.endTime = KORV::KorvTime::SimulatedTime();
 
@@ -525,7 +527,6 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
     } else if (print) {
         print(engine::Format(engine::Culture::Invariant(), "the flight did not end within {0:0} s of simulated time", options.maxSeconds));
     }
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }
 

@@ -39,7 +39,7 @@ struct LandingResult {
     std::string message;
     std::vector<TraceRow> trace;      // every 0.1 s of simulated time
     std::vector<std::string> events;  // phase changes and gear events, as printed
-    double wallSeconds = 0.0;
+    double wallSeconds = 0.0;  // wall time of the flight itself (not the replay check)
     // With options.writeReplay, after a finished flight: the recorded frames (oldest
     // first), whether playing them back put the vehicle exactly on every recorded
     // pose, and why "replay.json.gz" could not be written (empty when it was).
