@@ -1,4 +1,5 @@
 #include "app/LandingRunner.h"
+#include "flight/Units.h"
 
 #include <chrono>
 #include <cmath>
@@ -41,7 +42,7 @@ namespace {
 using engine::Vector3;
 using KORV::OrbiterImplementation;
 
-constexpr float kM2Ft = 3.28084f;
+constexpr float kM2Ft = KORV::Units::FeetPerMetre;
 constexpr float kMs2Kts = 1.94384f;
 constexpr float kNewtonsToLbs = 0.22473188f;
 constexpr float kNotScheduled = 1e9f;

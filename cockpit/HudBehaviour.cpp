@@ -1,4 +1,5 @@
 #include "cockpit/HudBehaviour.h"
+#include "flight/Units.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ using Visibility = HudBehaviour::ElementVisibility;
 constexpr float kProjectionDistance = 8000.0f;
 // Beyond this distance from the centre the guidance symbol is cut back and flashes.
 constexpr float kMaxGuidanceOffset = 669.375f;
-constexpr float kKnotsPerMetrePerSecond = 1.9438444f;
+constexpr float kKnotsPerMetrePerSecond = Units::KnotsPerMetrePerSecond;
 constexpr float kStandardGravity = 9.81f;
 // The cage opens over 5 s once the pre-final phase begins.
 constexpr float kCageOpeningRate = 0.2f;

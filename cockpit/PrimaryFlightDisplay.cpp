@@ -1,4 +1,5 @@
 #include "cockpit/PrimaryFlightDisplay.h"
+#include "flight/Units.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace {
 using engine::Mathf;
 using engine::Vector3;
 
-constexpr float kFeetPerMetre = 3.28084f;
+constexpr float kFeetPerMetre = Units::FeetPerMetre;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kStandardGravity = 9.81f;
 // HUD guidance offset (HUD units) of one unit of bank error.

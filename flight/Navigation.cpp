@@ -1,4 +1,5 @@
 #include "flight/Navigation.h"
+#include "flight/Units.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -14,10 +15,10 @@ namespace KORV {
 
 namespace {
 
-constexpr float kFeetPerMetre = 3.28084f;
-constexpr float kMetresPerFoot = 0.3048f;
-constexpr float kKnotsPerMetrePerSecond = 1.9438444f;
-constexpr float kMetresPerSecondPerKnot = 0.5144445f;
+constexpr float kFeetPerMetre = Units::FeetPerMetre;
+constexpr float kMetresPerFoot = Units::MetresPerFoot;
+constexpr float kKnotsPerMetrePerSecond = Units::KnotsPerMetrePerSecond;
+constexpr float kMetresPerSecondPerKnot = Units::MetresPerSecondPerKnot;
 constexpr float kGuidanceInterval = 0.16666667f;
 // Seconds of flight between the start of a cone approach and the cone.
 constexpr float kLeadInSeconds = 25.0f;

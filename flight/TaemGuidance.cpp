@@ -1,4 +1,5 @@
 #include "flight/TaemGuidance.h"
+#include "flight/Units.h"
 
 #include <cmath>
 
@@ -9,8 +10,8 @@ using KORV::TAEM_PHASE;
 
 namespace {
 
-constexpr float kFeetPerMetre = 3.28084f;
-constexpr float kMetresPerFoot = 0.3048f;
+constexpr float kFeetPerMetre = KORV::Units::FeetPerMetre;
+constexpr float kMetresPerFoot = KORV::Units::MetresPerFoot;
 constexpr float kGravity = 9.81f;
 constexpr float kRadToDeg = 57.29578f;
 // Closing speeds below this (m/s) give no time to roll in.
