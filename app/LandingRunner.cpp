@@ -179,14 +179,6 @@ public:
             row.speedbrakeDeg = 0.5f * (out.LeftRudderDeflection - out.RightRudderDeflection);
             result->trace.push_back(row);
         }
-        if (std::getenv("SHUTTLE_DEBUG_WHEELS") && t >= mNextDebug) {
-            mNextDebug = t + 1.0f;
-            const Vector3 e = orbiter->transform().rotation().eulerAngles();
-            std::fprintf(stderr, "DBG t=%.1f pos=(%.2f %.2f %.2f) euler=(%.2f %.2f %.2f) comp L=%.2f R=%.2f N=%.2f\n", t,
-                         orbiter->transform().position().x, orbiter->transform().position().y,
-                         orbiter->transform().position().z, e.x, e.y, e.z, wheels[0]->Compression(), wheels[1]->Compression(),
-                         wheels[2]->Compression());
-        }
         if (mShowScoreTime < t) {
             mShowScoreTime = kNotScheduled;
             EndFlight();
@@ -373,7 +365,6 @@ private:
     float mRememberedFriction = 1.0f;
     float mFrictionMultiplier = 6.0f;
     float mNextTraceTime = 0.0f;
-    float mNextDebug = 0.0f;
     std::vector<std::string> mPendingPictures;  // moments whose pictures the next frame takes
     bool mPhaseSeen = false;
     KORV::TAEM_PHASE mPhase = KORV::TAEM_PHASE::STURN;

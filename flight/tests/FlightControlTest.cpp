@@ -191,7 +191,7 @@ TEST(FlightControlTest, ErrorsUseTheBankInDegrees) {
     EXPECT_NEAR(pitchAfter(60.0f) / pitchAfter(0.0f), 0.5f, 1e-3f);
 }
 
-// Mend: at rest the horizontal speed in the coordinated-turn term has a floor,
+// At rest the horizontal speed in the coordinated-turn term has a floor,
 // so no infinity or NaN reaches the integrators (0/0 at zero bank would poison
 // them for the rest of the flight).
 TEST(FlightControlTest, NoNotANumberAtRest) {
