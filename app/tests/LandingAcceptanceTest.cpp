@@ -1,6 +1,8 @@
 // Flies whole autoland landings headless and checks their outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/LandingRunner.h"
@@ -64,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Approach{"Right360", ApproachKind::Cone, 360.0f, true}),
     [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
 
-TEST(AutolandInWind, CrosswindGustsAndTurbulenceStillLandWithoutACrash) {
-    for (const float direction : {240.0f, 60.0f}) {
+TEST(AutolandInWind, CrossAndHeadwindGustsAndTurbulenceStillLandWithoutACrash) {
+    // 240 and 60: across the Kennedy runway (heading 150); 150: down it, a headwind whose
+    // gusts swing the wind direction from side to side and rock the vehicle on final.
+    for (const float direction : {240.0f, 60.0f, 150.0f}) {
         LandingOptions o;
         o.windSpeed = 15.0f;
         o.gust = 10.0f;
@@ -76,6 +80,13 @@ TEST(AutolandInWind, CrosswindGustsAndTurbulenceStillLandWithoutACrash) {
         EXPECT_TRUE(r.mainGearTouchdown) << direction;
         EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << direction << "\n" << Describe(r);
         EXPECT_NE(r.score.Grading, Score::Grade::CRASH) << direction;
+        EXPECT_LT(std::abs(r.score.MaingearTouchdownDetails.DistanceToCenterline), 150.0f) << direction;
+        // Wings nearly level through the last 150 ft before touchdown: a lateral rocking
+        // here banks 15 deg and more and puts a wingtip close to the ground.
+        float maxBank = 0.0f;
+        for (const TraceRow& row : r.trace)
+            if (row.time < r.touchdownTime && row.y < 150.0f) maxBank = std::max(maxBank, std::abs(row.roll));
+        EXPECT_LT(maxBank, 8.0f) << direction;
     }
 }
 

@@ -116,6 +116,15 @@ RUDDER_CN90 = 2.0 * 1.18         # separated normal force per modelled area: eac
 RUDDER_EFFICIENCY = 2.0          # [cal] -> TARGET_SPEEDBRAKE_DCD: span efficiency of the halves
 RUDDER_EFFECTIVENESS = 1.6       # [cal] -> TARGET_RUDDER_POWER
 SIDE_FORCE_FACTOR = 0.3          # [cal] -> TARGET_CN_BETA
+# Share of each fuselage side segment's silhouette that carries side force in sideslip
+# (segments cut at 4.0, 8.8, 15.19, 21.3 and 27.0 m). Slender-body theory puts the side force
+# where the cross-section grows, on the nose and forebody (the forward fuselage to 15.19 m
+# takes its whole silhouette); the parallel mid and aft body carries only a small viscous
+# cross-flow share. With the whole silhouette
+# lifting alike the aft sides added side force (CY_beta -0.035 per degree, twice the real
+# vehicle's) with little yaw moment, and every gust's change of wind direction pushed the
+# vehicle sideways along with the air.
+SIDE_FORCE_SHARES = [1.0, 1.0, 1.0, 0.1, 0.1, 0.1]  # [theory, choice]
 PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every panel per unit area
                                  # (2 x turbulent skin friction 0.003 x form factor 1.2 to start)
 
@@ -454,13 +463,13 @@ def build_surfaces(p):
     # on each side, at the segment's centre.
     cuts = [0.0, 4.0, GLOVE_START, 15.19, 21.3, 27.0, BODY_LENGTH]
     for side in (-1.0, 1.0):
-        for d0, d1 in zip(cuts, cuts[1:]):
+        for (d0, d1), share in zip(zip(cuts, cuts[1:]), SIDE_FORCE_SHARES):
             n = 8
             area = sum(lerp_profile(BODY_SIDE_HEIGHTS, d0 + (i + 0.5) * (d1 - d0) / n) for i in range(n)) * (d1 - d0) / n
             dm = 0.5 * (d0 + d1)
             x = side * 0.5 * (nose_width(dm) if dm < GLOVE_START else 2.0 * BODY_HALF_WIDTH)
             cop = body_point(dm, x, SIDE_Y)
-            surfs.append(surface("", "PanelTable", d1 - d0, 0.5 * area * p.side_factor, SLENDER_ASPECT_RATIO, SLENDER_EFFICIENCY,
+            surfs.append(surface("", "PanelTable", d1 - d0, 0.5 * area * share * p.side_factor, SLENDER_ASPECT_RATIO, SLENDER_EFFICIENCY,
                                  cop, (side, 0.0, 0.0), (0.0, 0.0, 1.0),
                                  what="fuselage side, stations %.1f..%.1f m (%s)" % (d0, d1, "-x" if side < 0 else "+x")))
     for side in (-1.0, 1.0):
