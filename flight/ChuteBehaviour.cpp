@@ -30,12 +30,7 @@ constexpr Flutter kFlutter[8] = {
 
 void ChuteBehaviour::Awake() {
     if (mMeshRenderer) return;
-    for (engine::Component* c : object().GetComponentsInChildren<engine::Component>(true)) {
-        if (dynamic_cast<IBlendShapeMesh*>(c)) {
-            mMeshRenderer = c;
-            break;
-        }
-    }
+    mMeshRenderer = object().GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 }
 
 void ChuteBehaviour::ComputeBlendShapes(float t, float x, float y, float z,
@@ -58,12 +53,13 @@ void ChuteBehaviour::ComputeBlendShapes(float t, float x, float y, float z,
 }
 
 void ChuteBehaviour::Update() {
-    auto* mesh = dynamic_cast<IBlendShapeMesh*>(mMeshRenderer.get());
+    engine::SkinnedMeshRenderer* mesh = mMeshRenderer.get();
     if (!mesh) return;
     const engine::Vector3 p = transform().position();
     float weights[kBlendShapeCount];
     ComputeBlendShapes(KorvTime::SimulatedTime(), p.x, p.y, p.z, weights);
-    const int count = jett != 0.0f ? 1 : kBlendShapeCount;
+    // A mesh with fewer shapes gets the ones it has (and no error line per frame).
+    const int count = std::min(jett != 0.0f ? 1 : kBlendShapeCount, mesh->blendShapeCount());
     for (int i = 0; i < count; ++i) mesh->SetBlendShapeWeight(i, weights[i]);
 }
 

@@ -4,19 +4,11 @@
 // flutters.
 #pragma once
 
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 
 namespace KORV {
-
-// What the canopy needs of its skinned mesh. A component on the canopy object
-// (or below it) that implements it receives the blend-shape weights; the
-// engine's skinned-mesh renderer plugs in through an adapter.
-class IBlendShapeMesh {
-public:
-    virtual ~IBlendShapeMesh() = default;
-    virtual void SetBlendShapeWeight(int index, float weight) = 0;
-};
 
 class ChuteBehaviour : public engine::Component {
 public:
@@ -28,9 +20,9 @@ public:
     float jett = 0.0f;
     float keas = 0.0f;
 
-    // The canopy mesh: found on this object or its children when the component
-    // wakes unless set before.
-    engine::Handle<engine::Component> mMeshRenderer;
+    // The canopy's skinned mesh: found on this object or its children when the
+    // component wakes unless set before. Weights go to the shapes the mesh has.
+    engine::Handle<engine::SkinnedMeshRenderer> mMeshRenderer;
 
     void Awake() override;
     void Update() override;

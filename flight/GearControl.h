@@ -1,31 +1,24 @@
 // Shows the extension of the three gear legs: each frame every leg's animator
-// plays its extension clip at the normalised time given by the leg's position.
+// plays its extension state at the normalised time given by the leg's position.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Animator.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
 
 namespace KORV {
 
-// What the gear control needs of a leg's animator. Components on a leg object
-// that implement it are driven by GearControl; the engine's animators plug in
-// through an adapter.
-class IGearLegAnimator {
-public:
-    virtual ~IGearLegAnimator() = default;
-    // The clip playing on the layer (empty when none).
-    virtual std::string CurrentClipName(int layer) const = 0;
-    // Shows the clip on the layer at a normalised time 0..1.
-    virtual void Play(const std::string& clip, int layer, float normalizedTime) = 0;
-};
-
-// The orbiter's leg animation: one clip that moves the leg's transform from its
-// stowed to its extended local pose (position linearly, rotation by slerp).
-class GearLegAnimation : public engine::Component, public IGearLegAnimator {
+// The leg's extension clip: poses the leg's transform from its stowed to its
+// extended local pose (position linearly, rotation by slerp) at the normalised
+// time of the clip that the Animator on the same object is showing on layer 0.
+// The engine's animators hold animation state only, so this is what moves the
+// leg (and the wheel pivot hanging on it).
+class GearLegAnimation : public engine::Component {
 public:
     std::string clipName = "Extend";
     engine::Vector3 stowedLocalPosition{};
@@ -33,8 +26,12 @@ public:
     engine::Quaternion stowedLocalRotation{};
     engine::Quaternion extendedLocalRotation{};
 
-    std::string CurrentClipName(int layer) const override { return layer == 0 ? clipName : std::string(); }
-    void Play(const std::string& clip, int layer, float normalizedTime) override;
+    // A controller with the one state `clipName` on layer 0, scrubbed by
+    // normalised time (speed 0, so the animator's own clock leaves it in place).
+    static std::shared_ptr<const engine::AnimatorController> MakeController(const std::string& clipName = "Extend");
+
+    // Poses the leg from `animator` when it shows this clip on layer 0.
+    void ApplyPose(const engine::Animator& animator);
     // Normalised time last shown.
     float normalizedTime() const { return mTime; }
 
@@ -62,8 +59,10 @@ public:
 
 private:
     struct Leg {
-        engine::Handle<engine::Component> animator;
-        std::string clip;
+        engine::Handle<engine::Animator> animator;
+        engine::Handle<GearLegAnimation> pose;
+        // The state playing on layer 0 when the legs were found.
+        std::string state;
     };
     static Leg Find(const engine::Handle<engine::Object>& leg);
     static void Show(const Leg& leg, float position);

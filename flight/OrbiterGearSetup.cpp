@@ -1,8 +1,15 @@
 #include "flight/OrbiterGearSetup.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
@@ -87,7 +94,7 @@ Vector3 OrbiterGearValues::ChuteMount() { return {0.0f, 3.0f, -11.5f}; }
 namespace {
 
 struct Leg {
-    GearLegAnimation* animation;
+    engine::Object* object;
     engine::Transform* pivot;
 };
 
@@ -98,8 +105,9 @@ Leg MakeLeg(engine::World& world, engine::Transform& root, const std::string& le
     animation.extendedLocalPosition = v.mount;
     animation.stowedLocalPosition = v.mount + Vector3{0.0f, v.stowLift, 0.0f};
     leg.transform().SetLocalPosition(animation.stowedLocalPosition);
+    leg.AddComponent<engine::Animator>().SetController(GearLegAnimation::MakeController(animation.clipName));
     engine::Object& pivot = world.CreateObject(pivotName, &leg.transform());
-    return {&animation, &pivot.transform()};
+    return {&leg, &pivot.transform()};
 }
 
 UniversalWheel& MakeWheel(engine::World& world, engine::Transform& root, const std::string& wheelName,
@@ -130,6 +138,84 @@ UniversalWheel& MakeWheel(engine::World& world, engine::Transform& root, const s
     return wheel;
 }
 
+// The canopy: a shallow cone of kRim rim vertices around an apex, the open
+// canopy's radius, with blend shape 0 drawing the rim in (reefing / collapse)
+// and shapes 1 to 8 rippling the rim in and out at different lobe counts
+// (the flutter).
+std::shared_ptr<engine::Mesh> MakeCanopyMesh(float radius) {
+    constexpr int kRim = 16;
+    std::vector<Vector3> vertices;
+    vertices.push_back({0.0f, 0.0f, 0.0f});  // apex, at the riser end
+    for (int i = 0; i < kRim; ++i) {
+        const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kRim;
+        vertices.push_back({radius * std::cos(a), radius * std::sin(a), -0.6f * radius});
+    }
+    std::vector<int32_t> triangles;
+    for (int i = 0; i < kRim; ++i) {
+        triangles.push_back(0);
+        triangles.push_back(1 + i);
+        triangles.push_back(1 + (i + 1) % kRim);
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetName("DragChuteCanopy");
+    mesh->SetVertices(vertices);
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateNormals();
+    mesh->MarkDynamic();
+
+    std::vector<Vector3> deltas(vertices.size(), Vector3::zero());
+    // Full weight (100) draws the rim to a tenth of its radius.
+    for (int i = 0; i < kRim; ++i) {
+        const Vector3 rim = vertices[static_cast<size_t>(1 + i)];
+        deltas[static_cast<size_t>(1 + i)] = Vector3{-0.9f * rim.x, -0.9f * rim.y, 0.0f};
+    }
+    mesh->AddBlendShapeFrame("Reef", 100.0f, deltas);
+    for (int shape = 1; shape <= 8; ++shape) {
+        const float lobes = static_cast<float>(shape + 1);
+        for (int i = 0; i < kRim; ++i) {
+            const Vector3 rim = vertices[static_cast<size_t>(1 + i)];
+            const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kRim;
+            const float k = 0.1f * std::sin(lobes * a + static_cast<float>(shape));
+            deltas[static_cast<size_t>(1 + i)] = Vector3{k * rim.x, k * rim.y, 0.05f * radius * k};
+        }
+        mesh->AddBlendShapeFrame("Flutter" + std::to_string(shape), 100.0f, deltas);
+    }
+    return mesh;
+}
+
+// A touchdown effect template: one particle system that waits for the gear's
+// play action.
+engine::Object& MakeEffect(engine::World& world, const std::string& name, float lifetime, float rate, float speed,
+                           float size, bool followsWheel) {
+    engine::Object& effect = world.CreateObject(name, engine::kTemplateScene);
+    auto& ps = effect.AddComponent<engine::ParticleSystem>();
+    ps.main().playOnAwake = false;
+    ps.main().loop = true;
+    ps.main().duration = 5.0f;
+    ps.main().startLifetime = lifetime;
+    ps.main().startSpeed = speed;
+    ps.main().startSize = size;
+    ps.main().startColor = engine::Color(0.8f, 0.78f, 0.72f, 0.5f);
+    ps.main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    ps.emission().rateOverTime = rate;
+    // The following spray is sped up with the roll-out speed by the gear.
+    ps.velocityOverLifetime().enabled = followsWheel;
+    ps.velocityOverLifetime().speedModifierMultiplier = 1.0f;
+    return effect;
+}
+
+ParticleFX::WheelParticleEffects MakeTouchdownEffects(engine::World& world, const std::string& surface,
+                                                      bool stationary) {
+    ParticleFX::WheelParticleEffects fx;
+    fx.isStationary = stationary;
+    const float lifetime = stationary ? 4.0f : 1.5f;
+    const float rate = stationary ? 40.0f : 120.0f;
+    fx.leftMainWheel = &MakeEffect(world, surface + "LeftMainWheel", lifetime, rate, 2.0f, 1.5f, !stationary);
+    fx.rightMainWheel = &MakeEffect(world, surface + "RightMainWheel", lifetime, rate, 2.0f, 1.5f, !stationary);
+    fx.noseWheel = &MakeEffect(world, surface + "NoseWheel", lifetime, rate * 0.5f, 1.5f, 1.0f, !stationary);
+    return fx;
+}
+
 }  // namespace
 
 OrbiterGear BuildOrbiterGear(engine::Object& orbiter, engine::Rigidbody& body, engine::LayerMask groundMask) {
@@ -151,9 +237,9 @@ OrbiterGear BuildOrbiterGear(engine::Object& orbiter, engine::Rigidbody& body, e
     const Leg noseLeg = MakeLeg(world, root, "NoseGear", "NoseGearPivot", nose);
     const Leg leftLeg = MakeLeg(world, root, "MainGearLeft", "LeftMainGearPivot", left);
     const Leg rightLeg = MakeLeg(world, root, "MainGearRight", "RightMainGearPivot", right);
-    control.NoseGear = &noseLeg.animation->object();
-    control.MainGearLeft = &leftLeg.animation->object();
-    control.MainGearRight = &rightLeg.animation->object();
+    control.NoseGear = noseLeg.object;
+    control.MainGearLeft = leftLeg.object;
+    control.MainGearRight = rightLeg.object;
 
     engine::Transform* noseShown = nullptr;
     engine::Transform* leftShown = nullptr;
@@ -167,7 +253,15 @@ OrbiterGear BuildOrbiterGear(engine::Object& orbiter, engine::Rigidbody& body, e
     engine::Object& mount = world.CreateObject("ChuteMount", &root);
     mount.transform().SetLocalPosition(OrbiterGearValues::ChuteMount());
     engine::Object& canopy = world.CreateObject("DragChute", &mount.transform());
+    auto& canopyMesh = canopy.AddComponent<engine::SkinnedMeshRenderer>();
+    canopyMesh.SetSharedMesh(MakeCanopyMesh(gear.ChuteRadius));
     made.chute = &canopy.AddComponent<ChuteBehaviour>();
+    made.chute->mMeshRenderer = &canopyMesh;
+
+    // Spray that follows the wheels on a paved runway; dust left where the
+    // wheels touched down on a dry lake bed.
+    made.effects.TouchdownOnConcrete = MakeTouchdownEffects(world, "TouchdownOnConcrete", false);
+    made.effects.TouchdownOnSand = MakeTouchdownEffects(world, "TouchdownOnSand", true);
 
     gear.gearControl = &control;
     gear.NoseWheelCollider = made.noseWheel;

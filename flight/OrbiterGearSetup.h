@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "flight/UniversalWheelLandingGear.h"
 
 namespace engine {
 class Object;
@@ -19,7 +20,6 @@ class Rigidbody;
 namespace KORV {
 
 class UniversalWheel;
-class UniversalWheelLandingGear;
 class GearControl;
 class ChuteBehaviour;
 
@@ -59,11 +59,17 @@ struct OrbiterGear {
     UniversalWheel* leftMainWheel = nullptr;
     UniversalWheel* rightMainWheel = nullptr;
     ChuteBehaviour* chute = nullptr;
+    // Touchdown effect templates (not yet given to the wheels: the landing scene
+    // picks the set for its surface with InitParticleEffects).
+    ParticleFX effects;
 };
 
 // Adds the gear to the orbiter object: the UniversalWheelLandingGear and
-// GearControl components on it and the legs, pivots, wheels, visible wheels, chute
-// mount and canopy as its children, every wheel pushing `body`. The wheels' rays
+// GearControl components on it and the legs (each with an Animator and its
+// extension clip), pivots, wheels, visible wheels, chute mount and canopy (with
+// a skinned mesh of nine blend shapes) as its children, every wheel pushing
+// `body`; and templates of the touchdown effects (particle systems that do not
+// play on awake). The wheels' rays
 // hit the layers of `groundMask`, so the orbiter's own colliders belong on a layer
 // outside it. The components wake when the caller's activation batch ends (or
 // when this returns, without one).

@@ -436,9 +436,9 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
 void OrbiterImplementation::StopAllParticles() {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return;
-    for (IParticleEffect* ps : world->FindObjectsOfType<IParticleEffect>(true)) {
-        ps->Stop();
-        ps->Clear();
+    for (engine::ParticleSystem* ps : world->FindObjectsOfType<engine::ParticleSystem>(true)) {
+        ps->Stop(false);
+        ps->Clear(false);
     }
 }
 

@@ -151,22 +151,24 @@ void UniversalWheelLandingGear::WheelData::Perform(const ParticleAction& action)
             if (ParticleDragBehaviour* drag = mDrag.get(); drag && IsFinite(Vector3(v))) drag->Velocity = Vector3(v);
             break;
         case Type::SPEED_MODIFIER_MULTIPLIER:
-            for (IParticleEffect* ps : ParticleSystems()) ps->SetSpeedModifierMultiplier(v.x);
+            if (std::isfinite(v.x))
+                for (engine::ParticleSystem* ps : ParticleSystems()) ps->velocityOverLifetime().speedModifierMultiplier = v.x;
             break;
+        // Every system of the effect is in the list, so each is played or stopped on its own.
         case Type::PLAY:
-            for (IParticleEffect* ps : ParticleSystems())
-                if (!ps->isPlaying()) ps->Play();
+            for (engine::ParticleSystem* ps : ParticleSystems())
+                if (!ps->isPlaying()) ps->Play(false);
             break;
         case Type::STOP:
-            for (IParticleEffect* ps : ParticleSystems()) ps->Stop();
+            for (engine::ParticleSystem* ps : ParticleSystems()) ps->Stop(false);
             break;
     }
 }
 
-std::vector<IParticleEffect*> UniversalWheelLandingGear::WheelData::ParticleSystems() const {
-    std::vector<IParticleEffect*> out;
+std::vector<engine::ParticleSystem*> UniversalWheelLandingGear::WheelData::ParticleSystems() const {
+    std::vector<engine::ParticleSystem*> out;
     for (const auto& h : mParticleSystems) {
-        if (auto* ps = dynamic_cast<IParticleEffect*>(h.get())) out.push_back(ps);
+        if (engine::ParticleSystem* ps = h.get()) out.push_back(ps);
     }
     return out;
 }
@@ -236,9 +238,8 @@ void UniversalWheelLandingGear::WheelData::SetParticleEffect(const engine::Objec
         drag.halfLifeSeconds = 1.0f;
         mDrag = &drag;
     }
-    for (engine::Component* c : instance.GetComponentsInChildren<engine::Component>(true)) {
-        if (dynamic_cast<IParticleEffect*>(c)) mParticleSystems.emplace_back(c);
-    }
+    for (engine::ParticleSystem* ps : instance.GetComponentsInChildren<engine::ParticleSystem>(true))
+        mParticleSystems.emplace_back(ps);
 }
 
 void UniversalWheelLandingGear::WheelData::Sample(const UniversalWheel& wheel, const engine::Transform* centerline,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
@@ -26,21 +27,6 @@ class UniversalWheel;
 class GearControl;
 class ChuteBehaviour;
 class ParticleDragBehaviour;
-
-// What the gear needs of one particle system of a wheel effect. Components that
-// implement it on an effect object (or its children) are driven by the gear's
-// particle actions; the engine's particle systems plug in through an adapter.
-class IParticleEffect {
-public:
-    virtual ~IParticleEffect() = default;
-    virtual bool isPlaying() const = 0;
-    virtual void Play() = 0;
-    virtual void Stop() = 0;
-    // Removes the particles alive now.
-    virtual void Clear() = 0;
-    // Speed multiplier of the velocity-over-lifetime module.
-    virtual void SetSpeedModifierMultiplier(float multiplier) = 0;
-};
 
 // Touchdown and wingtip effect templates of a landing site.
 struct ParticleFX {
@@ -159,8 +145,8 @@ public:
         engine::Transform* Effect() const { return mEffect.get(); }
         bool Stationary() const { return mStationary; }
         ParticleDragBehaviour* Drag() const { return mDrag.get(); }
-        // The live particle systems of the effect.
-        std::vector<IParticleEffect*> ParticleSystems() const;
+        // The live particle systems of the effect (the instance's and its children's).
+        std::vector<engine::ParticleSystem*> ParticleSystems() const;
 
         bool weightOnWheel = false;
         bool bounced = false;
@@ -174,7 +160,7 @@ public:
     private:
         int mIndex;
         engine::Handle<engine::Transform> mEffect;
-        std::vector<engine::Handle<engine::Component>> mParticleSystems;
+        std::vector<engine::Handle<engine::ParticleSystem>> mParticleSystems;
         engine::Handle<ParticleDragBehaviour> mDrag;
         bool mStationary = false;
     };

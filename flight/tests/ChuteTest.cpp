@@ -1,11 +1,15 @@
 // The drag chute's phases, jettison, canopy shapes, and a replay that restores
 // the gear and chute from their three times.
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Transform.h"
 #include "flight/ChuteBehaviour.h"
 #include "flight/GearControl.h"
@@ -24,16 +28,23 @@ using Gear = KORV::UniversalWheelLandingGear;
 
 constexpr float kRadius = 4.15f;
 
-// A canopy mesh that remembers the weights it was given.
-class FakeCanopyMesh : public engine::Component, public KORV::IBlendShapeMesh {
-public:
-    void SetBlendShapeWeight(int index, float weight) override {
-        if (index >= 0 && index < ChuteBehaviour::kBlendShapeCount) weights[index] = weight;
-        ++writes;
-    }
-    float weights[ChuteBehaviour::kBlendShapeCount] = {};
-    int writes = 0;
-};
+// A skinned canopy mesh with `shapes` blend shapes on a three-vertex mesh.
+engine::SkinnedMeshRenderer& AddCanopyMesh(engine::Object& object, int shapes) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const std::vector<Vector3> vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(vertices);
+    const std::vector<Vector3> deltas = {{0, 0, 0}, {-0.5f, 0, 0}, {0, -0.5f, 0}};
+    for (int i = 0; i < shapes; ++i) mesh->AddBlendShapeFrame("Shape" + std::to_string(i), 100.0f, deltas);
+    auto& renderer = object.AddComponent<engine::SkinnedMeshRenderer>();
+    renderer.SetSharedMesh(mesh);
+    return renderer;
+}
+
+std::vector<float> WeightsOf(const engine::SkinnedMeshRenderer& mesh) {
+    std::vector<float> w;
+    for (int i = 0; i < mesh.blendShapeCount(); ++i) w.push_back(mesh.GetBlendShapeWeight(i));
+    return w;
+}
 
 // Shows the gear and chute at simulated time t as the vehicle does each step.
 void ShowAt(Gear& gear, float t, Vector3 airflow, float airspeed, bool replay) {
@@ -126,7 +137,7 @@ TEST(ChuteBehaviour, BlendShapesFollowReefingOpeningAndJettison) {
     KorvTime::SetSimulatedTime(0.0f);
     engine::Object& object = world.CreateObject("Canopy");
     object.transform().SetPosition({10.0f, 20.0f, 30.0f});
-    auto& mesh = world.CreateObject("CanopyMesh", &object.transform()).AddComponent<FakeCanopyMesh>();
+    engine::SkinnedMeshRenderer& mesh = AddCanopyMesh(world.CreateObject("CanopyMesh", &object.transform()), 9);
     auto& chute = object.AddComponent<ChuteBehaviour>();
     EXPECT_EQ(chute.mMeshRenderer.get(), &mesh);  // found below the canopy
 
@@ -135,10 +146,10 @@ TEST(ChuteBehaviour, BlendShapesFollowReefingOpeningAndJettison) {
     chute.open = 0.5f;
     chute.keas = 150.0f;
     KorvTime::SetSimulatedTime(0.8f);
+    for (int i = 0; i < 9; ++i) mesh.SetBlendShapeWeight(i, -1.0f);  // to see every shape written
     world.RunFrame();
-    EXPECT_EQ(mesh.writes, 9);
-    EXPECT_NEAR(mesh.weights[0], 40.0f + 10.0f - 0.5f * SimplexNoise::Noise1(0.24f), 1e-4f);
-    for (int i = 1; i < 9; ++i) EXPECT_EQ(mesh.weights[i], 0.0f) << i;
+    EXPECT_NEAR(mesh.GetBlendShapeWeight(0), 40.0f + 10.0f - 0.5f * SimplexNoise::Noise1(0.24f), 1e-4f);
+    for (int i = 1; i < 9; ++i) EXPECT_EQ(mesh.GetBlendShapeWeight(i), 0.0f) << i;
 
     // Fully open at speed: every flutter shape moves with its own noise.
     chute.reef = 1.0f;
@@ -160,16 +171,34 @@ TEST(ChuteBehaviour, BlendShapesFollowReefingOpeningAndJettison) {
 
     // Jettisoned: only the collapse shape, the others left as they were.
     chute.jett = 0.5f;
-    mesh.writes = 0;
-    mesh.weights[3] = 7.0f;
+    for (int i = 1; i < 9; ++i) mesh.SetBlendShapeWeight(i, 7.0f);
     KorvTime::SetSimulatedTime(t);
     world.RunFrame();
-    EXPECT_EQ(mesh.writes, 1);
-    EXPECT_NEAR(mesh.weights[0], 36.0f * 0.5f + 60.0f - 4.0f * SimplexNoise::Noise1(0.3f * t), 1e-4f);
-    EXPECT_EQ(mesh.weights[3], 7.0f);
+    EXPECT_NEAR(mesh.GetBlendShapeWeight(0), 36.0f * 0.5f + 60.0f - 4.0f * SimplexNoise::Noise1(0.3f * t), 1e-4f);
+    for (int i = 1; i < 9; ++i) EXPECT_EQ(mesh.GetBlendShapeWeight(i), 7.0f) << i;
     chute.jett = 3.0f;  // clamped
     world.RunFrame();
-    EXPECT_NEAR(mesh.weights[0], 96.0f - 4.0f * SimplexNoise::Noise1(0.3f * t), 1e-4f);
+    EXPECT_NEAR(mesh.GetBlendShapeWeight(0), 96.0f - 4.0f * SimplexNoise::Noise1(0.3f * t), 1e-4f);
+    KorvTime::SetSimulatedTime(0.0f);
+}
+
+TEST(ChuteBehaviour, AMeshWithFewerShapesGetsTheOnesItHasWithoutErrors) {
+    engine::World world;
+    KorvTime::SetSimulatedTime(3.0f);
+    engine::Object& object = world.CreateObject("Canopy");
+    engine::SkinnedMeshRenderer& mesh = AddCanopyMesh(object, 2);
+    auto& chute = object.AddComponent<ChuteBehaviour>();
+    chute.reef = 1.0f;
+    chute.keas = 200.0f;
+    LogCapture log;
+    world.RunFrame();
+    EXPECT_EQ(log.Count("out of range"), 0);
+    float expected[ChuteBehaviour::kBlendShapeCount];
+    chute.ComputeBlendShapes(3.0f, 0.0f, 0.0f, 0.0f, expected);
+    const std::vector<float> weights = WeightsOf(mesh);
+    ASSERT_EQ(weights.size(), 2u);
+    EXPECT_FLOAT_EQ(weights[0], expected[0]);
+    EXPECT_FLOAT_EQ(weights[1], expected[1]);
     KorvTime::SetSimulatedTime(0.0f);
 }
 

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Transform.h"
+#include "flight/ChuteBehaviour.h"
 #include "flight/GearControl.h"
 #include "flight/ParticleDragBehaviour.h"
 #include "flight/tests/GearTestWorld.h"
@@ -110,6 +114,14 @@ TEST(LandingGear, LegsReachFullExtensionAtTheirTimesAndLockOnce) {
         ASSERT_EQ(legs.NoseGearPosition, ext[0]);
         ASSERT_EQ(legs.MainGearLeftPosition, ext[1]);
         ASSERT_EQ(legs.MainGearRightPosition, ext[2]);
+        // Each leg's animator shows its extension state at the leg's position.
+        const engine::Object* legObjects[3] = {legs.NoseGear.get(), legs.MainGearLeft.get(), legs.MainGearRight.get()};
+        for (int k = 0; k < 3; ++k) {
+            const auto* animator = legObjects[k]->GetComponent<engine::Animator>();
+            ASSERT_NE(animator, nullptr) << k;
+            ASSERT_EQ(animator->GetCurrentStateName(0), "Extend") << k;
+            ASSERT_EQ(animator->GetCurrentNormalizedTime(0), ext[k]) << k;
+        }
     }
     const float expected[3] = {0.05f + 1.4f, 0.07f + 1.8f, 0.1f + 1.7f};
     for (int k = 0; k < 3; ++k) {
@@ -182,48 +194,45 @@ TEST(LandingGear, GearAndChuteDragPullAlongTheAirflow) {
     EXPECT_NEAR(decelerationOverOneStep(), 5.5f * 1000.0f, 30.0f);
 }
 
-// A particle system that counts what is asked of it.
-class FakeParticles : public engine::Component, public KORV::IParticleEffect {
-public:
-    bool isPlaying() const override { return playing; }
-    void Play() override {
-        playing = true;
-        ++plays;
-    }
-    void Stop() override {
-        playing = false;
-        ++stops;
-    }
-    void Clear() override {}
-    void SetSpeedModifierMultiplier(float m) override { multiplier = m; }
-
-    bool playing = false;
-    int plays = 0;
-    int stops = 0;
-    float multiplier = -1.0f;
-};
-
+// Effect templates: the left main's has a second particle system on a child.
 KORV::ParticleFX::WheelParticleEffects MakeEffects(engine::World& world, bool stationary) {
     KORV::ParticleFX::WheelParticleEffects fx;
     fx.isStationary = stationary;
+    const auto addSystem = [](engine::Object& o) {
+        auto& ps = o.AddComponent<engine::ParticleSystem>();
+        ps.main().playOnAwake = false;
+        ps.main().startLifetime = 2.0f;
+    };
     engine::Object& left = world.CreateObject("LeftDust", engine::kTemplateScene);
     engine::Object& puff = world.CreateObject("Puff", &left.transform());
-    puff.AddComponent<FakeParticles>();
-    left.AddComponent<FakeParticles>();
+    addSystem(puff);
+    addSystem(left);
     engine::Object& right = world.CreateObject("RightDust", engine::kTemplateScene);
-    right.AddComponent<FakeParticles>();
+    addSystem(right);
     engine::Object& nose = world.CreateObject("NoseDust", engine::kTemplateScene);
-    nose.AddComponent<FakeParticles>();
+    addSystem(nose);
     fx.leftMainWheel = &left;
     fx.rightMainWheel = &right;
     fx.noseWheel = &nose;
     return fx;
 }
 
-std::vector<FakeParticles*> FakesOf(const Gear::WheelData& data) {
-    std::vector<FakeParticles*> out;
-    for (KORV::IParticleEffect* e : data.ParticleSystems()) out.push_back(dynamic_cast<FakeParticles*>(e));
-    return out;
+TEST(LandingGear, BuiltEffectsWaitForTouchdownAndTheCanopyHasItsShapes) {
+    GearWorld w;
+    Gear& gear = w.gear();
+    ASSERT_EQ(w.parts.chute->mMeshRenderer.get(), w.parts.chute->object().GetComponent<engine::SkinnedMeshRenderer>());
+    EXPECT_EQ(w.parts.chute->mMeshRenderer->blendShapeCount(), KORV::ChuteBehaviour::kBlendShapeCount);
+    for (const auto* set : {&w.parts.effects.TouchdownOnConcrete, &w.parts.effects.TouchdownOnSand}) {
+        gear.InitParticleEffects(*set);
+        w.Steps(2);
+        for (const Gear::WheelData* data : {&gear.LeftWheelData(), &gear.RightWheelData(), &gear.NoseWheelData()}) {
+            ASSERT_EQ(data->ParticleSystems().size(), 1u);
+            EXPECT_FALSE(data->ParticleSystems()[0]->isPlaying());  // not on awake
+            EXPECT_EQ(data->Stationary(), set->isStationary);
+        }
+    }
+    EXPECT_TRUE(w.parts.effects.TouchdownOnSand.isStationary);
+    EXPECT_FALSE(w.parts.effects.TouchdownOnConcrete.isStationary);
 }
 
 int Count(const std::vector<Action>& actions, Action::Type type, int wheel) {
@@ -242,11 +251,16 @@ TEST(LandingGear, StationaryTouchdownEffectIsPlacedOnceAndReplays) {
     EXPECT_EQ(left.Effect()->parent(), nullptr);  // left where it touched down
     ASSERT_NE(left.Drag(), nullptr);
     EXPECT_EQ(left.Drag()->halfLifeSeconds, 1.0f);
-    ASSERT_EQ(FakesOf(left).size(), 2u);  // the effect object and its child
+    ASSERT_EQ(left.ParticleSystems().size(), 2u);  // the effect object and its child
+    for (engine::ParticleSystem* ps : left.ParticleSystems()) EXPECT_FALSE(ps->isPlaying());  // waits for touchdown
 
     w.ArmAndDeployGear();
     w.Place(3.75f, Quaternion::Euler(0.0f, 30.0f, 0.0f), Quaternion::Euler(0.0f, 30.0f, 0.0f) * Vector3{0, -0.5f, 12});
-    w.Steps(180);
+    w.Steps(1);
+    // Played at first contact, once.
+    std::vector<float> playTimes;
+    for (engine::ParticleSystem* ps : left.ParticleSystems()) playTimes.push_back(ps->time());
+    w.Steps(179);
     const std::vector<Action> actions = gear.GetNewParticleActions();
     EXPECT_TRUE(gear.GetNewParticleActions().empty());
     for (int wheel = 0; wheel < 3; ++wheel) {
@@ -270,18 +284,26 @@ TEST(LandingGear, StationaryTouchdownEffectIsPlacedOnceAndReplays) {
     EXPECT_NEAR(q.eulerAngles().x, 0.0f, 0.01f);
     EXPECT_NEAR(drag->value.y, 0.0f, 1e-6f);
     EXPECT_NEAR(std::hypot(drag->value.x, drag->value.z), 12.0f, 0.5f);
-    for (FakeParticles* f : FakesOf(left)) EXPECT_EQ(f->plays, 1);
+    {
+        const std::vector<engine::ParticleSystem*> systems = left.ParticleSystems();
+        for (size_t i = 0; i < systems.size(); ++i) {
+            EXPECT_TRUE(systems[i]->isEmitting()) << i;
+            // Not restarted since the first contact: played once.
+            EXPECT_NEAR(systems[i]->time(), playTimes[i] + 179.0f * kDt, 1e-3f) << i;
+        }
+    }
 
     // The effect drifts on with the touchdown velocity, slowing down.
     EXPECT_LT(left.Drag()->Velocity.magnitude(), 12.0f * 0.6f);
 
     // Replaying the recorded actions puts the effect back and plays it again.
-    for (FakeParticles* f : FakesOf(left)) f->Stop();
+    for (engine::ParticleSystem* ps : left.ParticleSystems())
+        ps->Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     left.Effect()->SetPosition({0, 100, 0});
     for (const Action& a : actions) a.Perform();
-    for (FakeParticles* f : FakesOf(left)) {
-        EXPECT_TRUE(f->playing);
-        EXPECT_EQ(f->plays, 2);
+    for (engine::ParticleSystem* ps : left.ParticleSystems()) {
+        EXPECT_TRUE(ps->isEmitting());
+        EXPECT_EQ(ps->time(), 0.0f);  // played afresh
     }
     for (const Action& a : actions) {
         if (a.wheelDataIndex == 0 && a.type == Action::Type::POSITION) {
@@ -310,7 +332,10 @@ TEST(LandingGear, FollowingSprayTracksTheRolloutAndStopsBelowFiftyMetresPerSecon
     EXPECT_EQ(Count(actions, Action::Type::PLAY, 1), 1);
     EXPECT_EQ(Count(actions, Action::Type::STOP, 1), 0);
     EXPECT_EQ(Count(actions, Action::Type::POSITION, 1), 0);
-    EXPECT_NEAR(FakesOf(right)[0]->multiplier, std::sqrt(w.body->velocity().magnitude()), 0.05f);
+    ASSERT_EQ(right.ParticleSystems().size(), 1u);
+    engine::ParticleSystem& spray = *right.ParticleSystems()[0];
+    EXPECT_TRUE(spray.isEmitting());
+    EXPECT_NEAR(spray.velocityOverLifetime().speedModifierMultiplier, std::sqrt(w.body->velocity().magnitude()), 0.05f);
     // The spray points back along the ground track.
     EXPECT_NEAR(Vector3::Dot(right.Effect()->forward(), Vector3::back()), 1.0f, 1e-3f);
 
@@ -318,7 +343,7 @@ TEST(LandingGear, FollowingSprayTracksTheRolloutAndStopsBelowFiftyMetresPerSecon
     w.Steps(3);
     actions = gear.GetNewParticleActions();
     EXPECT_EQ(Count(actions, Action::Type::STOP, 1), 3);
-    EXPECT_FALSE(FakesOf(right)[0]->playing);
+    EXPECT_FALSE(spray.isEmitting());
 }
 
 TEST(LandingGear, ParticleActionRecordsAndBadIndices) {
