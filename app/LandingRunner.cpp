@@ -465,6 +465,9 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         driver->radarReference = vehicle.radarReference;
         driver->hud = vehicle.hud;
         driver->wheels = {gear.leftMainWheel, gear.rightMainWheel, gear.noseWheel};
+        // Touchdown effects for the runway's surface: sand on the lakebed, spray on concrete.
+        gear.gear->InitParticleEffects(options.site == Site::WhiteSands ? gear.effects.TouchdownOnSand
+                                                                        : gear.effects.TouchdownOnConcrete);
         driver->result = &result;
         driver->print = print;
         contacts.onCollision = [driver](const engine::Collision& c) { driver->OnStructureContact(c); };
