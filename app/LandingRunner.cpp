@@ -146,6 +146,9 @@ public:
         if (mReplayMismatch >= 0)
             Print(engine::Format(engine::Culture::Invariant(),
                                  "the replay does not reproduce the recorded pose of frame {0}", mReplayMismatch));
+        else if (result->replayReproduced)
+            Print(engine::Format(engine::Culture::Invariant(), "replay: {0} frames played back on their recorded poses",
+                                 static_cast<int>(frames.size())));
     }
 
     void Update() override {
