@@ -118,6 +118,11 @@ private:
     mutable bool dirty_ = false;
     mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
     mutable bool inverseDirty_ = true;
+    // World rotation, kept because the wheels and the physics ask for it (and for
+    // directions) many times a step; rotationFrom_ is the local rotation it was made with.
+    mutable Quaternion worldRotation_{};
+    mutable Quaternion rotationFrom_{};
+    mutable bool rotationDirty_ = true;
     bool hasChanged_ = true;
 };
 
