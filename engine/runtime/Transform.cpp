@@ -71,12 +71,23 @@ Matrix4x4 AffineInverse(const Matrix4x4& m) {
 
 const std::shared_ptr<detail::LifeToken>& Transform::lifeToken() const { return object_->lifeToken(); }
 
+namespace {
+uint64_t gLocalChangeCounter = 0;
+}  // namespace
+
+uint64_t Transform::LocalChangeCounter() { return gLocalChangeCounter; }
+
 void Transform::MarkDirty() {
+    localVersion_ = ++gLocalChangeCounter;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
     dirty_ = true;
     inverseDirty_ = true;
     rotationDirty_ = true;
     hasChanged_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkWorldDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
