@@ -32,6 +32,7 @@
 #include "flight/Navigation.h"
 #include "flight/OrbiterGearSetup.h"
 #include "flight/OrbiterImplementation.h"
+#include "flight/OrbiterVehicle.h"
 #include "flight/UniversalWheel.h"
 #include "flight/UniversalWheelLandingGear.h"
 
@@ -433,16 +434,9 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
                                                              {kGroundHalfSize, 0.0f, -kGroundHalfSize}},
                                                             {0, 1, 2, 0, 2, 3});
 
-        engine::Object& orbiterObject = world.CreateObject("Orbiter");
-        auto& body = orbiterObject.AddComponent<engine::Rigidbody>();
-        const KORV::OrbiterGear gear = KORV::BuildOrbiterGear(orbiterObject, body, 1 << 0);
-        engine::Object& hudObject = world.CreateObject("HUD", &orbiterObject.transform());
-        auto& hud = hudObject.AddComponent<KORV::HudBehaviour>();
-        auto& audio = orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
-        audio.LoadClips();
-        auto& orbiter = orbiterObject.AddComponent<OrbiterImplementation>();
-        orbiter.HUD = &hud;
-        orbiter.Audio = &audio;
+        const KORV::OrbiterVehicle vehicle = KORV::BuildOrbiterVehicle(world, true, 1 << 0);
+        engine::Object& orbiterObject = *vehicle.object;
+        const KORV::OrbiterGear& gear = vehicle.gear;
         auto& contacts = orbiterObject.AddComponent<StructureContacts>();
 
         // Airframe colliders on their own layer, clear of the ground on the
@@ -463,19 +457,13 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         addBox("RightWing", {7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, 3.5f);
         addBox("LeftWing", {-7.0f, -0.7f, -4.0f}, {9.0f, 1.0f, 12.0f}, -3.5f);
 
-        // Radar-altitude reference at the main wheels' contact plane, raised by
-        // the height the navigation takes off again.
-        engine::Object& reference = world.CreateObject("RadarAltitudeReference", &orbiterObject.transform());
-        const KORV::OrbiterWheelValues main = KORV::OrbiterGearValues::LeftMain();
-        reference.transform().SetLocalPosition({0.0f, main.mount.y - main.suspensionTravel - main.radius + 0.555f, main.mount.z});
-
         engine::Object& driverObject = world.CreateObject("LandingDriver");
         driver = &driverObject.AddComponent<LandingDriver>();
         driver->options = options;
-        driver->orbiter = &orbiter;
+        driver->orbiter = vehicle.orbiter;
         driver->runway = &runwayObject.transform();
-        driver->radarReference = &reference.transform();
-        driver->hud = &hud;
+        driver->radarReference = vehicle.radarReference;
+        driver->hud = vehicle.hud;
         driver->wheels = {gear.leftMainWheel, gear.rightMainWheel, gear.noseWheel};
         driver->result = &result;
         driver->print = print;

@@ -1,6 +1,7 @@
 // The orbiter's state machine, running-step recorder and replay playback, in a
 // scene built as the landing runner builds it.
 #include "flight/OrbiterImplementation.h"
+#include "flight/OrbiterVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -56,25 +57,18 @@ public:
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
         auto batch = world.DeferActivation();
         runway = &world.CreateObject("Runway").transform();
-        engine::Object& orbiterObject = world.CreateObject("Orbiter");
-        body = &orbiterObject.AddComponent<engine::Rigidbody>();
         if (full) {
             engine::Object& ground = world.CreateObject("Ground");
             ground.SetTag("Terrain");
             ground.AddComponent<engine::PlaneCollider>();
-            gear = KORV::BuildOrbiterGear(orbiterObject, *body, 1 << 0);
-            engine::Object& reference = world.CreateObject("RadarAltitudeReference", &orbiterObject.transform());
-            const KORV::OrbiterWheelValues main = KORV::OrbiterGearValues::LeftMain();
-            reference.transform().SetLocalPosition(
-                {0.0f, main.mount.y - main.suspensionTravel - main.radius + 0.555f, main.mount.z});
-            radarReference = &reference.transform();
         }
-        hud = &world.CreateObject("HUD", &orbiterObject.transform()).AddComponent<KORV::HudBehaviour>();
-        audio = &orbiterObject.AddComponent<KORV::Audio::AudioSourcesBehaviour>();
-        audio->LoadClips();
-        orbiter = &orbiterObject.AddComponent<OrbiterImplementation>();
-        orbiter->HUD = hud;
-        orbiter->Audio = audio;
+        const KORV::OrbiterVehicle vehicle = KORV::BuildOrbiterVehicle(world, full, 1 << 0);
+        body = vehicle.body;
+        gear = vehicle.gear;
+        radarReference = vehicle.radarReference;
+        hud = vehicle.hud;
+        audio = vehicle.audio;
+        orbiter = vehicle.orbiter;
         driver = &world.CreateObject("Driver").AddComponent<SimulateDriver>();
         driver->orbiter = orbiter;
     }
