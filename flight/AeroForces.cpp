@@ -26,22 +26,29 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
     // The model uses the component table alone.
     const AeroTableWeights weights{1.0f, 0.0f, 0.0f};
     ForceAndMoment sum = ForceAndMoment::Zero;
+    const engine::Matrix4x4& l = input.LocalToWorld;
+    const engine::Matrix4x4& r = input.RunwayMatrix;
     for (const auto& ptr : surfaces) {
         const AeroSurface& s = *ptr;
         if (!s.Active) continue;
         const Vector3 local = input.BodyAirflow - Vector3::Cross(input.BodyAngularVelocity, s.CentreOfPressure);
-        const Vector3 world = input.LocalToWorld.MultiplyPoint3x4(s.CentreOfPressure);
-        const float heightFt = input.RunwayMatrix.MultiplyPoint3x4(world).y;
-        Vector3 gradient;
-        float n = 0.0f;
+        // LocalToWorld.MultiplyPoint3x4(cp), and of the runway frame only the height row.
+        const Vector3 cp = s.CentreOfPressure;
+        const Vector3 world{l.m00 * cp.x + l.m01 * cp.y + l.m02 * cp.z + l.m03,
+                            l.m10 * cp.x + l.m11 * cp.y + l.m12 * cp.z + l.m13,
+                            l.m20 * cp.x + l.m21 * cp.y + l.m22 * cp.z + l.m23};
+        const float heightFt = r.m10 * world.x + r.m11 * world.y + r.m12 * world.z + r.m13;
+        Vector3 airflow = local + Vector3::zero();
+        float density = input.Density;
         // Without turbulence the noise is multiplied by zero: skip it.
         if (e != 0.0f) {
+            Vector3 gradient;
             const Vector3 p = world * 0.02f;
-            n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+            const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+            const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
+            airflow = local + bodyGradient * (3.0f * e);
+            density = input.Density * (1.0f - 0.4f * e * n);
         }
-        const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
-        const Vector3 airflow = local + bodyGradient * (3.0f * e);
-        const float density = input.Density * (1.0f - 0.4f * e * n);
         float alpha = 0.0f;
         sum = sum + s.ComputeForces(airflow, heightFt * 0.3048f, density, weights, alpha);
         if (&s == leftWingtip) {

@@ -47,7 +47,9 @@ void AeroSurface::SetDeflection(float angleDeg) {
 float AeroSurface::GroundEffectFactor(float height) {
     if (!(height <= 30.0f)) return 1.0f;  // also a non-finite height: free air
     const float base = 1.05f - 0.05f * height / 30.0f;
-    return std::pow(base > 1.0f ? base : 1.0f, 1.5f);
+    // b^1.5 as b * sqrt(b) in double: the correctly rounded value, as pow gives it.
+    const double b = base > 1.0f ? base : 1.0f;
+    return static_cast<float>(b * std::sqrt(b));
 }
 
 ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float density,

@@ -445,6 +445,25 @@ btTransform PhysicsScene::RelativeFrame(const Collider& c, const Rigidbody& body
     return btTransform(ToBt(q), ToBt(p));
 }
 
+void PhysicsScene::StampFrame(ColliderState& s, const Rigidbody& body) {
+    s.frameStamp = Transform::LocalChangeCounter();
+    s.frameCenter = CenterOf(*s.collider);
+    s.frameCenterOfMass = body.centerOfMass();
+}
+
+bool PhysicsScene::FrameUnchanged(const ColliderState& s, const Rigidbody& body) {
+    if (s.frameStamp == 0) return false;
+    if (!SameVector(CenterOf(*s.collider), s.frameCenter) || !SameVector(body.centerOfMass(), s.frameCenterOfMass))
+        return false;
+    // The same walk as RelativeFrame's.
+    int n = 0;
+    for (const Transform* t = &s.collider->transform(); t != nullptr && t != &body.transform() && n < 64;
+         t = t->parent(), ++n) {
+        if (t->localVersion() > s.frameStamp) return false;
+    }
+    return true;
+}
+
 void PhysicsScene::RefreshTag(ObjectTag& tag, const std::vector<ColliderState*>& colliders) {
     tag.layerBits = 0;
     tag.collideMask = 0;
@@ -574,6 +593,7 @@ void PhysicsScene::RebuildBody(BodyState& b) {
         s->seenLayer = c.object().layer();
         Vector3 scale;
         s->local = RelativeFrame(c, r, &scale);
+        StampFrame(*s, r);
         if (s->shapeDirty || !SameVector(scale, s->shapeScale)) BuildShape(*s, scale);
         if (!s->shape) continue;
         const bool staticOnly =
@@ -755,15 +775,18 @@ void PhysicsScene::SyncBody(BodyState& b, bool full) {
     }
     if (full && !b.compoundDirty) {
         // Colliders below the body that moved or scaled relative to it.
-        for (const ColliderState* s : b.attached) {
+        for (ColliderState* s : b.attached) {
             const Collider& c = *s->collider;
             if (&c.object() == &r.object() || s->excluded || !s->shape) continue;
+            // The body's own scale is covered by the check of `moved` above.
+            if (FrameUnchanged(*s, r)) continue;
             Vector3 scale;
             const btTransform rel = RelativeFrame(c, r, &scale);
             if (!SameTransform(rel, s->local) || !SameVector(scale, s->shapeScale)) {
                 b.compoundDirty = true;
                 break;
             }
+            StampFrame(*s, r);
         }
     }
     if (b.compoundDirty) {

@@ -62,6 +62,12 @@ struct ColliderState {
     bool excluded = false;      // a plane or mesh on a dynamic body: left out
     bool warnedExcluded = false;
     btTransform local = btTransform::getIdentity();  // shape frame relative to the body
+    // What `local` was last found from: no transform between the collider and the
+    // body changed its local pose after frameStamp (Transform::LocalChangeCounter),
+    // with this collider centre and body centre of mass.
+    uint64_t frameStamp = 0;
+    Vector3 frameCenter{};
+    Vector3 frameCenterOfMass{};
     Vector3 shapeScale{1.0f, 1.0f, 1.0f};             // scale the shape was built with
     bool shapeDirty = true;
     Matrix4x4 seenMatrix = Matrix4x4::zero();
@@ -181,6 +187,10 @@ private:
     // The collider's shape frame relative to the body's centre-of-mass frame,
     // and the scale of the collider's shape.
     btTransform RelativeFrame(const Collider& c, const Rigidbody& body, Vector3* scale) const;
+    // Records that the collider's `local` matches its hierarchy now.
+    static void StampFrame(ColliderState& s, const Rigidbody& body);
+    // True when nothing RelativeFrame reads changed since the stamp.
+    static bool FrameUnchanged(const ColliderState& s, const Rigidbody& body);
     void WriteBackTransforms();
     void GatherContacts(std::map<PairKey, CollisionRecord>& collisions, std::map<PairKey, TriggerRecord>& triggers);
     Side MakeSide(const ObjectTag& tag, ColliderState* collider);

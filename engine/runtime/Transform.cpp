@@ -1,6 +1,7 @@
 #include "engine/runtime/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,15 +16,78 @@ Vector3 SafeInverseScale(Vector3 s) {
     return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
             s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
+
+// a * b, written out column by column. Every element is summed in the same order
+// as the general matrix product (0 + a0 b0 + a1 b1 + a2 b2 + a3 b3), so the result
+// is bit for bit the same, at a fraction of the cost.
+Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b) {
+    const float* pa = a.data();  // column-major: element (r, c) at c * 4 + r
+    const float* pb = b.data();
+    float out[16];
+    for (int c = 0; c < 4; ++c) {
+        const float b0 = pb[c * 4 + 0], b1 = pb[c * 4 + 1], b2 = pb[c * 4 + 2], b3 = pb[c * 4 + 3];
+        for (int r = 0; r < 4; ++r) {
+            out[c * 4 + r] = 0.0f + pa[r] * b0 + pa[4 + r] * b1 + pa[8 + r] * b2 + pa[12 + r] * b3;
+        }
+    }
+    Matrix4x4 m;
+    float* pm = &m.m00;
+    for (int i = 0; i < 16; ++i) pm[i] = out[i];
+    return m;
+}
+
+// The inverse of a matrix whose last row is (0, 0, 0, 1) (every world matrix of
+// the hierarchy), from the cofactors of its 3x3 part in double precision. It
+// agrees with the general inverse to double precision before rounding to float;
+// other matrices, and nearly singular ones, take the general path.
+Matrix4x4 AffineInverse(const Matrix4x4& m) {
+    if (m.m30 != 0.0f || m.m31 != 0.0f || m.m32 != 0.0f || m.m33 != 1.0f) return m.inverse();
+    const double a00 = m.m00, a01 = m.m01, a02 = m.m02, a03 = m.m03;
+    const double a10 = m.m10, a11 = m.m11, a12 = m.m12, a13 = m.m13;
+    const double a20 = m.m20, a21 = m.m21, a22 = m.m22, a23 = m.m23;
+    const double c00 = a11 * a22 - a12 * a21;
+    const double c01 = a12 * a20 - a10 * a22;
+    const double c02 = a10 * a21 - a11 * a20;
+    const double det = a00 * c00 + a01 * c01 + a02 * c02;
+    const double scale = std::fabs(a00) + std::fabs(a01) + std::fabs(a02) + std::fabs(a10) + std::fabs(a11) +
+                         std::fabs(a12) + std::fabs(a20) + std::fabs(a21) + std::fabs(a22);
+    if (!std::isfinite(det) || !std::isfinite(a03 + a13 + a23) || !(std::fabs(det) > 1e-6 * scale * scale * scale))
+        return m.inverse();
+    const double inv = 1.0 / det;
+    const double i00 = c00 * inv, i01 = (a02 * a21 - a01 * a22) * inv, i02 = (a01 * a12 - a02 * a11) * inv;
+    const double i10 = c01 * inv, i11 = (a00 * a22 - a02 * a20) * inv, i12 = (a02 * a10 - a00 * a12) * inv;
+    const double i20 = c02 * inv, i21 = (a01 * a20 - a00 * a21) * inv, i22 = (a00 * a11 - a01 * a10) * inv;
+    Matrix4x4 o;
+    o.m00 = static_cast<float>(i00); o.m01 = static_cast<float>(i01); o.m02 = static_cast<float>(i02);
+    o.m10 = static_cast<float>(i10); o.m11 = static_cast<float>(i11); o.m12 = static_cast<float>(i12);
+    o.m20 = static_cast<float>(i20); o.m21 = static_cast<float>(i21); o.m22 = static_cast<float>(i22);
+    o.m03 = static_cast<float>(-(i00 * a03 + i01 * a13 + i02 * a23));
+    o.m13 = static_cast<float>(-(i10 * a03 + i11 * a13 + i12 * a23));
+    o.m23 = static_cast<float>(-(i20 * a03 + i21 * a13 + i22 * a23));
+    o.m30 = 0.0f; o.m31 = 0.0f; o.m32 = 0.0f; o.m33 = 1.0f;
+    return o;
+}
 }  // namespace
 
 const std::shared_ptr<detail::LifeToken>& Transform::lifeToken() const { return object_->lifeToken(); }
 
+namespace {
+uint64_t gLocalChangeCounter = 0;
+}  // namespace
+
+uint64_t Transform::LocalChangeCounter() { return gLocalChangeCounter; }
+
 void Transform::MarkDirty() {
+    localVersion_ = ++gLocalChangeCounter;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
     dirty_ = true;
     inverseDirty_ = true;
+    rotationDirty_ = true;
     hasChanged_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkWorldDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -42,7 +106,7 @@ void Transform::SetLocalScale(Vector3 s) {
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        localToWorld_ = parent_ ? Multiply(parent_->localToWorldMatrix(), local) : local;
         dirty_ = false;
     }
     return localToWorld_;
@@ -51,18 +115,35 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 Matrix4x4 Transform::worldToLocalMatrix() const {
     // Kept beside the forward matrix: the vehicle asks for it every physics step.
     if (inverseDirty_ || dirty_) {
-        worldToLocal_ = localToWorldMatrix().inverse();
+        worldToLocal_ = AffineInverse(localToWorldMatrix());
         inverseDirty_ = false;
     }
     return worldToLocal_;
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? localToWorldMatrix().GetPosition() : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!dirty_) return localToWorld_.GetPosition();
+    // The translation column of parent * TRS, which is (local position, 1): the same
+    // sums as the full product, without making the rest of the matrix.
+    const Matrix4x4& a = parent_->localToWorldMatrix();
+    const Vector3 p = localPosition_;
+    return {0.0f + a.m00 * p.x + a.m01 * p.y + a.m02 * p.z + a.m03 * 1.0f,
+            0.0f + a.m10 * p.x + a.m11 * p.y + a.m12 * p.z + a.m13 * 1.0f,
+            0.0f + a.m20 * p.x + a.m21 * p.y + a.m22 * p.z + a.m23 * 1.0f};
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    // The local rotation is compared too, for code that writes it without MarkDirty.
+    const Quaternion& q = localRotation_;
+    if (rotationDirty_ || q.x != rotationFrom_.x || q.y != rotationFrom_.y || q.z != rotationFrom_.z ||
+        q.w != rotationFrom_.w) {
+        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        rotationFrom_ = localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -2,6 +2,7 @@
 // hierarchy (parent and ordered children) and cached world matrices.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -101,11 +102,19 @@ public:
     bool hasChanged() const { return hasChanged_; }
     void SetHasChanged(bool v) { hasChanged_ = v; }
 
+    // Stamp of the last change of this transform's local pose or parent, from a
+    // counter shared by all transforms that only grows; ancestors' changes do not
+    // count. LocalChangeCounter() is the counter's current value.
+    uint64_t localVersion() const { return localVersion_; }
+    static uint64_t LocalChangeCounter();
+
 private:
     friend class Object;
     friend class World;
     explicit Transform(Object& owner) : object_(&owner) {}
+    // A change of this transform's local pose or parent: stamps it and marks the subtree.
     void MarkDirty();
+    void MarkWorldDirty();
     void RemoveChild(Transform* child);
 
     Object* object_;
@@ -118,7 +127,13 @@ private:
     mutable bool dirty_ = false;
     mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
     mutable bool inverseDirty_ = true;
+    // World rotation, kept because the wheels and the physics ask for it (and for
+    // directions) many times a step; rotationFrom_ is the local rotation it was made with.
+    mutable Quaternion worldRotation_{};
+    mutable Quaternion rotationFrom_{};
+    mutable bool rotationDirty_ = true;
     bool hasChanged_ = true;
+    uint64_t localVersion_ = 0;
 };
 
 }  // namespace engine

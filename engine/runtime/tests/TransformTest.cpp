@@ -55,6 +55,52 @@ TEST(Transform, WorldPoseThroughTheHierarchy) {
     ExpectNear(c.position(), {0, 4, 0});
 }
 
+// The kept world values (rotation, position of a moved child, the inverse matrix)
+// follow changes anywhere up the hierarchy and agree with the full computation.
+TEST(Transform, KeptWorldValuesFollowAncestorChanges) {
+    World world;
+    Transform& a = world.CreateObject("a").transform();
+    Transform& b = world.CreateObject("b", &a).transform();
+    Transform& c = world.CreateObject("c", &b).transform();
+    a.SetPositionAndRotation({3, -2, 7}, Quaternion::Euler(10, 20, 30));
+    b.SetLocalPosition({1, 2, 3});
+    b.SetLocalRotation(Quaternion::Euler(-40, 5, 60));
+    b.SetLocalScale({2, 0.5f, 3});
+    c.SetLocalPosition({-0.3f, 4, 1.5f});
+    c.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    const auto check = [&] {
+        // Read before the matrix is made, then against it, bit for bit.
+        const Vector3 p = c.position();
+        const Quaternion q = c.rotation();
+        EXPECT_EQ(p.x, c.localToWorldMatrix().m03);
+        EXPECT_EQ(p.y, c.localToWorldMatrix().m13);
+        EXPECT_EQ(p.z, c.localToWorldMatrix().m23);
+        const Quaternion full = (((a.localRotation() * b.localRotation()).normalized()) * c.localRotation()).normalized();
+        EXPECT_EQ(q.x, full.x);
+        EXPECT_EQ(q.y, full.y);
+        EXPECT_EQ(q.z, full.z);
+        EXPECT_EQ(q.w, full.w);
+        const Matrix4x4 general = c.localToWorldMatrix().inverse();
+        const Matrix4x4 kept = c.worldToLocalMatrix();
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(kept.data()[i], general.data()[i], 1e-6f) << i;
+    };
+    check();
+    const uint64_t before = c.localVersion();
+    a.Rotate(5, -15, 25);
+    EXPECT_EQ(c.localVersion(), before);  // an ancestor's change is not the child's own
+    check();
+    b.SetLocalRotation(Quaternion::Euler(70, -20, 10));
+    check();
+    c.SetLocalEulerAngles({30, 0, -45});
+    EXPECT_GT(c.localVersion(), before);
+    check();
+    // A flattened ancestor makes the matrix singular: the general inverse's answer.
+    b.SetLocalScale({2, 0, 3});
+    const Matrix4x4 singular = c.worldToLocalMatrix();
+    const Matrix4x4 general = c.localToWorldMatrix().inverse();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(singular.data()[i], general.data()[i]) << i;
+}
+
 TEST(Transform, SetParentKeepingOrNotKeepingTheWorldPose) {
     Rig r;
     World& w = r.world;
