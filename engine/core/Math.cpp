@@ -354,13 +354,17 @@ void Matrix4x4::SetRow(int r, Vector4 v) {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Written out column by column (storage is column-major: element (r, c) at
+    // c * 4 + r); each element is summed as 0 + a(r,0) b(0,c) + ... + a(r,3) b(3,c).
+    const float* pa = a.data();
+    const float* pb = b.data();
     Matrix4x4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a(r, k) * b(k, c);
-            m(r, c) = s;
-        }
+    float* pm = &m.m00;
+    for (int c = 0; c < 4; ++c) {
+        const float b0 = pb[c * 4 + 0], b1 = pb[c * 4 + 1], b2 = pb[c * 4 + 2], b3 = pb[c * 4 + 3];
+        for (int r = 0; r < 4; ++r)
+            pm[c * 4 + r] = 0.0f + pa[r] * b0 + pa[4 + r] * b1 + pa[8 + r] * b2 + pa[12 + r] * b3;
+    }
     return m;
 }
 

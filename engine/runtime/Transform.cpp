@@ -17,25 +17,6 @@ Vector3 SafeInverseScale(Vector3 s) {
             s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
 
-// a * b, written out column by column. Every element is summed in the same order
-// as the general matrix product (0 + a0 b0 + a1 b1 + a2 b2 + a3 b3), so the result
-// is bit for bit the same, at a fraction of the cost.
-Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b) {
-    const float* pa = a.data();  // column-major: element (r, c) at c * 4 + r
-    const float* pb = b.data();
-    float out[16];
-    for (int c = 0; c < 4; ++c) {
-        const float b0 = pb[c * 4 + 0], b1 = pb[c * 4 + 1], b2 = pb[c * 4 + 2], b3 = pb[c * 4 + 3];
-        for (int r = 0; r < 4; ++r) {
-            out[c * 4 + r] = 0.0f + pa[r] * b0 + pa[4 + r] * b1 + pa[8 + r] * b2 + pa[12 + r] * b3;
-        }
-    }
-    Matrix4x4 m;
-    float* pm = &m.m00;
-    for (int i = 0; i < 16; ++i) pm[i] = out[i];
-    return m;
-}
-
 // The inverse of a matrix whose last row is (0, 0, 0, 1) (every world matrix of
 // the hierarchy), from the cofactors of its 3x3 part in double precision. It
 // agrees with the general inverse to double precision before rounding to float;
@@ -106,7 +87,7 @@ void Transform::SetLocalScale(Vector3 s) {
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? Multiply(parent_->localToWorldMatrix(), local) : local;
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return localToWorld_;
