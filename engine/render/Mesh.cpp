@@ -175,14 +175,17 @@ int Mesh::indexCount() const {
 }
 
 void Mesh::RecalculateBounds() {
+    // Minimum and maximum first, one conversion to centre and extents at the end:
+    // the meshes rebuilt every frame go through here.
     bool any = false;
-    Bounds b;
+    Vector3 lo, hi;
     auto add = [&](Vector3 p) {
         if (!any) {
-            b = Bounds(p, Vector3::zero());
+            lo = hi = p;
             any = true;
         } else {
-            b.Encapsulate(p);
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
         }
     };
     bool indexed = false;
@@ -194,7 +197,9 @@ void Mesh::RecalculateBounds() {
     }
     if (!indexed)
         for (Vector3 p : vertices_) add(p);
-    bounds_ = any ? b : Bounds();
+    Bounds b;
+    if (any) b.SetMinMax(lo, hi);
+    bounds_ = b;
 }
 
 void Mesh::RecalculateNormals() {
