@@ -23,7 +23,7 @@ struct LandArgs {
     float wind = 0.0f;
     float gust = 0.0f;
     float turbulence = 0.0f;
-    unsigned seed = 1;
+    unsigned randomStart = 1;
     std::string script;
     std::string out;
     bool trace = false;
@@ -47,7 +47,7 @@ LandingOptions ToOptions(const LandArgs& a) {
     o.windSpeed = a.wind;
     o.gust = a.gust;
     o.turbulence = a.turbulence;
-    o.seed = a.seed;
+    o.randomStart = a.randomStart;
     if (!a.script.empty()) o.script = LoadInputScript(a.script);
     o.outputDir = a.out;
     o.writeTrace = a.trace;
@@ -110,7 +110,7 @@ void RegisterCommands(CLI::App& cli) {
     land->add_option("--wind-direction", args->windDirection, "wind direction, degrees")->check(CLI::Range(0.0f, 360.0f));
     land->add_option("--gust", args->gust, "gust, knots")->check(CLI::Range(0.0f, 100.0f));
     land->add_option("--turbulence", args->turbulence, "turbulence intensity")->check(CLI::Range(0.0f, 10.0f));
-    land->add_option("--seed", args->seed, "random generator start value")->capture_default_str();
+    land->add_option("--seed", args->randomStart, "random generator start value")->capture_default_str();
     land->add_option("--script", args->script, "pilot input script (JSON); without it the flight is a full autoland");
     land->add_option("--out", args->out, "output folder");
     land->add_flag("--trace", args->trace, "write trace.csv into the output folder");

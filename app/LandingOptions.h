@@ -51,7 +51,7 @@ struct LandingOptions {
     float windSpeed = 0.0f;      // knots
     float gust = 0.0f;           // knots
     float turbulence = 0.0f;
-    unsigned seed = 1;
+    unsigned randomStart = 1;  // start value of the random generator
     std::optional<InputScript> script;  // none: full autoland
     std::string outputDir;              // empty: write nothing
     bool writeReplay = false;

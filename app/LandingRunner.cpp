@@ -410,7 +410,7 @@ const char* GradeName(Score::Grade g) {
 LandingResult FlyLanding(const LandingOptions& options, const std::function<void(const std::string&)>& print) {
     const auto wallStart = std::chrono::steady_clock::now();
     LandingResult result;
-    engine::Random::InitState(static_cast<int>(options.seed));
+    engine::Random::InitState(static_cast<int>(options.randomStart));
 
     engine::World world;
     engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});

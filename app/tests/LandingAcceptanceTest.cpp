@@ -96,7 +96,7 @@ TEST(LandingRunner, TheSameOptionsFlyTheSameTrace) {
     o.windSpeed = 10.0f;
     o.gust = 5.0f;
     o.turbulence = 0.5f;
-    o.seed = 42;
+    o.randomStart = 42;
     const LandingResult a = Fly(o);
     const LandingResult b = Fly(o);
     ASSERT_TRUE(a.finished);

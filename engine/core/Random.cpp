@@ -11,10 +11,10 @@ constexpr uint32_t kMax = 0x7FFFFF;
 constexpr int64_t kMax64 = kMax;
 }  // namespace
 
-void RandomGenerator::InitState(int seed) {
+void RandomGenerator::InitState(int start) {
     // Each word from a splitmix64 step of the start value, so that neighbouring
     // start values (and the first draws of one sequence) are not alike.
-    uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(seed));
+    uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(start));
     auto next = [&s] {
         s += 0x9E3779B97F4A7C15ull;
         uint64_t z = s;
@@ -124,8 +124,8 @@ auto WithShared(F f) {
 }
 }  // namespace
 
-void Random::InitState(int seed) {
-    WithShared([&](RandomGenerator& g) { g.InitState(seed); });
+void Random::InitState(int start) {
+    WithShared([&](RandomGenerator& g) { g.InitState(start); });
 }
 RandomGenerator::State Random::state() {
     return WithShared([](RandomGenerator& g) { return g.state(); });

@@ -17,10 +17,10 @@ public:
         friend bool operator==(const State&, const State&) = default;
     };
 
-    explicit RandomGenerator(int seed = 0) { InitState(seed); }
+    explicit RandomGenerator(int start = 0) { InitState(start); }
 
-    // Restarts the sequence that belongs to `seed`.
-    void InitState(int seed);
+    // Restarts the sequence that belongs to `start`.
+    void InitState(int start);
     State state() const { return state_; }
     // An all-zero state (which xorshift never leaves) is replaced by InitState(0)'s.
     void setState(State s);
@@ -47,7 +47,7 @@ private:
 // call InitState to choose another sequence. Safe to call from any thread.
 class Random {
 public:
-    static void InitState(int seed);
+    static void InitState(int start);
     static RandomGenerator::State state();
     static void setState(RandomGenerator::State s);
     static float value();
