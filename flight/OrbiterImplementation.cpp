@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
@@ -38,13 +39,16 @@ OrbiterImplementation::OrbiterImplementation()
       mAeroForces(ForceAndMoment::Zero),
       mActuators(std::make_unique<ActuatorSet>()) {}
 
-OrbiterImplementation::~OrbiterImplementation() {
-    // A task still running reads this vehicle: let it finish first.
-    if (mAeroTask.Valid()) {
-        try {
-            mAeroTask.Wait();
-        } catch (...) {
-        }
+OrbiterImplementation::~OrbiterImplementation() { FinishAeroTask(); }
+
+void OrbiterImplementation::FinishAeroTask() {
+    // A task still running reads and writes this vehicle: let it finish first. Its
+    // failure is no longer anyone's result, so it is logged rather than thrown.
+    if (!mAeroTask.Valid()) return;
+    try {
+        mAeroTask.Wait();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Aerodynamic force task failed: ") + e.what());
     }
 }
 
@@ -90,12 +94,7 @@ void OrbiterImplementation::Awake() {
 }
 
 void OrbiterImplementation::OnDestroy() {
-    if (mAeroTask.Valid()) {
-        try {
-            mAeroTask.Wait();
-        } catch (...) {
-        }
-    }
+    FinishAeroTask();
     engine::Physics::SetAutoSimulation(true);
 }
 
@@ -104,8 +103,7 @@ void OrbiterImplementation::InitializeFlight(std::shared_ptr<Navigation> navigat
     mFlightControl = std::make_unique<FlightControlSystem>();
     mNavigation = std::move(navigation);
     if (mRigidbody) mNavigation->PlaceAtApproachStart(*mRigidbody);
-    mSpecificForce = mTransform->InverseTransformDirection(engine::Physics::gravity()).normalized() *
-                     engine::Physics::gravity().magnitude();
+    mSpecificForce = mTransform->InverseTransformDirection(engine::Physics::gravity());
     if (mRigidbody) mLastVelocity = mRigidbody->velocity();
 }
 
@@ -142,10 +140,11 @@ void OrbiterImplementation::Simulate() {
     const engine::Matrix4x4& runway = mNavigation->mRunwayMatrix;
     const engine::Transform* reference = mNavigation->mReference.get();
     const Vector3 referencePoint = reference ? reference->position() : mTransform->position();
-    mJob.Owner = this;
-    mJob.RunwayPositionFt = runway.MultiplyPoint3x4(referencePoint);
-    mJob.RunwayPositionFt.y -= kReferenceHeightFt;
-    mJob.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
+    AeroForcesJob job;
+    job.Owner = this;
+    job.RunwayPositionFt = runway.MultiplyPoint3x4(referencePoint);
+    job.RunwayPositionFt.y -= kReferenceHeightFt;
+    job.RunwayVelocity = runway.MultiplyVector(v * 0.3048f);
 
     // Air velocity relative to the vehicle. GetWind returns the velocity of the air
     // (blowing from the set direction), so the relative airflow is wind - v; taking
@@ -154,12 +153,11 @@ void OrbiterImplementation::Simulate() {
     mAirspeed = mAirflow.magnitude();
     mBodyAirflow = mTransform->InverseTransformDirection(mAirflow);
 
-    mJob.BodyAngularVelocity = mTransform->InverseTransformDirection(mRigidbody->angularVelocity());
-    mJob.LocalToWorld = mTransform->localToWorldMatrix();
-    mJob.WorldToLocal = mTransform->worldToLocalMatrix();
-    mJob.Rotation = mRigidbody->rotation();
+    job.BodyAngularVelocity = mTransform->InverseTransformDirection(mRigidbody->angularVelocity());
+    job.LocalToWorld = mTransform->localToWorldMatrix();
+    job.WorldToLocal = mTransform->worldToLocalMatrix();
+    job.Rotation = mRigidbody->rotation();
 
-    const AeroForcesJob job = mJob;
     mAeroTask = engine::Task<ForceAndMoment>::Run([job] { return job.ComputeAeroForces(); });
 }
 
@@ -279,12 +277,7 @@ void OrbiterImplementation::ChangeState(State state) {
             ChangeState(State::SIMULATION_PAUSED);
             // A force task started by this step's Simulate still writes the wingtips
             // and the navigation: let it finish before the replay takes them over.
-            if (mAeroTask.Valid()) {
-                try {
-                    mAeroTask.Wait();
-                } catch (...) {
-                }
-            }
+            FinishAeroTask();
             mReplayFrames = mReplay.GetFrames();
             mReplayMetadata = GetReplayMetadata();
             mState = State::SIMULATION_ENDED;

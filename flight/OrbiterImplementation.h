@@ -154,6 +154,9 @@ public:
 private:
     friend struct AeroForcesJob;
 
+    // Waits for a force task still running; logs its failure.
+    void FinishAeroTask();
+
     std::unique_ptr<KORV::InputChannels> mInputChannels;
     std::unique_ptr<KORV::OutputChannels> mOutputChannels;
     AirData mAirData;
@@ -184,7 +187,6 @@ private:
     int mReplayStep = 0;
     int mReplayInterval = 6;
     std::optional<std::vector<Replay::ReplayFrame>> mReplayFrames;
-    AeroForcesJob mJob;
 };
 
 }  // namespace KORV
