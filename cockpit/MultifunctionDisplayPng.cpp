@@ -166,6 +166,18 @@ bool Save(const engine::RenderTexture& target, const std::filesystem::path& file
     return false;
 }
 
+// One offscreen scene: its world, the render service on a GL backend, and the
+// target a page camera draws into. The service goes before the world.
+struct OffscreenPage {
+    explicit OffscreenPage(std::unique_ptr<engine::GLBackend> gl)
+        : render(world, std::move(gl)), target(std::make_shared<engine::RenderTexture>(kPixels, kPixels)) {
+        PageCamera(world, target);
+    }
+    engine::World world;
+    engine::RenderSystem render;
+    std::shared_ptr<engine::RenderTexture> target;
+};
+
 template <class Screen>
 void RenderScreen(Screen& screen, engine::World& world) {
     // The first frame starts the screen and records the page; the second
@@ -198,11 +210,8 @@ bool WriteCockpitPngs(const Instruments::PrimaryFlightDisplay& pfd, const std::s
     {
         auto gl = engine::GLBackend::Create(&why);
         if (!gl) return fail("no GL context: " + why);
-        engine::World world;
-        engine::RenderSystem render(world, std::move(gl));
-        auto target = std::make_shared<engine::RenderTexture>(kPixels, kPixels);
-        PageCamera(world, target);
-        auto& mfd = world.CreateObject("MFD").AddComponent<OffscreenMfd>();
+        OffscreenPage page(std::move(gl));
+        auto& mfd = page.world.CreateObject("MFD").AddComponent<OffscreenMfd>();
         mfd.Animate = false;
         mfd.Current = pfd;
         mfd.Glyphs = glyphs;
@@ -241,26 +250,23 @@ bool WriteCockpitPngs(const Instruments::PrimaryFlightDisplay& pfd, const std::s
             mfd.ADFBkgndMesh = bkgnd.Build("ADF background");
         }
         mfd.ADFBkgndMaterial = VertexColourMaterial("ADF background");
-        RenderScreen(mfd, world);
-        if (!Save(*target, folder / (stem + "_mfd.png"), error)) return false;
+        RenderScreen(mfd, page.world);
+        if (!Save(*page.target, folder / (stem + "_mfd.png"), error)) return false;
     }
 
     // The analog instrument faces.
     {
         auto gl = engine::GLBackend::Create(&why);
         if (!gl) return fail("no GL context: " + why);
-        engine::World world;
-        engine::RenderSystem render(world, std::move(gl));
-        auto target = std::make_shared<engine::RenderTexture>(kPixels, kPixels);
-        PageCamera(world, target);
-        auto& analog = world.CreateObject("AnalogRenderer").AddComponent<OffscreenAnalog>();
+        OffscreenPage page(std::move(gl));
+        auto& analog = page.world.CreateObject("AnalogRenderer").AddComponent<OffscreenAnalog>();
         analog.Animate = false;
         analog.Current = pfd;
         analog.Glyphs = glyphs;
         analog.PrimaryColor = {0.95f, 0.95f, 0.9f, 1.0f};
         analog.BackgroundColor = {0.05f, 0.05f, 0.05f, 1.0f};
-        RenderScreen(analog, world);
-        if (!Save(*target, folder / (stem + "_analog.png"), error)) return false;
+        RenderScreen(analog, page.world);
+        if (!Save(*page.target, folder / (stem + "_analog.png"), error)) return false;
     }
     return true;
 }
