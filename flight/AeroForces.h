@@ -1,7 +1,7 @@
 // The vehicle's aerodynamic force sum for one physics step: every active surface's
 // force and moment in the local airflow (vehicle rotation, turbulence, ground effect),
-// added in array order. The orbiter's AeroForcesJob::ComputeAeroForces runs this on its
-// worker task with the step's snapshot and its mWingtips, then calls the navigation's
+// added in array order. The orbiter's AeroForcesJob::ComputeAeroForces runs this in its
+// force task with the step's snapshot and its mWingtips, then calls the navigation's
 // UpdateNavigation.
 #pragma once
 

@@ -5,8 +5,8 @@
 //
 // Runway frame: the runway's world-to-local matrix scaled to feet (x across the
 // runway, y up, z along it). UpdateNavigation and the guidance work only on the
-// values handed to them (plus the simulated clock), so they run on the vehicle's
-// worker task; placement and the corridor run on the main thread.
+// values handed to them (plus the simulated clock), so they run in the vehicle's
+// force task (which could be handed to a worker); placement and the corridor run on the main thread.
 #pragma once
 
 #include <cstdint>

@@ -39,10 +39,12 @@ OrbiterImplementation::OrbiterImplementation()
       mAeroForces(ForceAndMoment::Zero),
       mActuators(std::make_unique<ActuatorSet>()) {}
 
-OrbiterImplementation::~OrbiterImplementation() { FinishAeroTask(); }
+// A force task not yet waited for has not run (it runs on the waiting thread):
+// it goes with the vehicle, unrun.
+OrbiterImplementation::~OrbiterImplementation() = default;
 
 void OrbiterImplementation::FinishAeroTask() {
-    // A task still running reads and writes this vehicle: let it finish first. Its
+    // Brings this step's navigation and wingtip values up to date. The task's
     // failure is no longer anyone's result, so it is logged rather than thrown.
     if (!mAeroTask.Valid()) return;
     try {
@@ -158,7 +160,10 @@ void OrbiterImplementation::Simulate() {
     job.WorldToLocal = mTransform->worldToLocalMatrix();
     job.Rotation = mRigidbody->rotation();
 
-    mAeroTask = engine::Task<ForceAndMoment>::Run([job] { return job.ComputeAeroForces(); });
+    // The sum runs when the physics-step handler asks for it, on the main thread.
+    // Handed to a worker it overlapped only the wheels' step and cost more in the
+    // hand-over (about a third of the whole step, measured) than it saved.
+    mAeroTask = engine::Task<ForceAndMoment>::Deferred([job] { return job.ComputeAeroForces(); });
 }
 
 void OrbiterImplementation::FixedUpdate() {

@@ -5,8 +5,8 @@
 // the replay.
 //
 // A physics step has two halves: Simulate (called by the landing driver) snapshots
-// the vehicle and starts the aerodynamic forces on a worker task; FixedUpdate waits
-// for the task, runs flight control, forces, gear, cockpit updates and the recorder,
+// the vehicle and makes the aerodynamic force task; FixedUpdate waits
+// for the task (which runs it there), runs flight control, forces, gear, cockpit updates and the recorder,
 // then steps the physics world explicitly.
 #pragma once
 
@@ -54,7 +54,7 @@ public:
         REPLAY_PAUSED = 4,
     };
 
-    // Snapshot of one running step, read only by the worker task.
+    // Snapshot of one running step, read only by the force task.
     struct AeroForcesJob {
         OrbiterImplementation* Owner = nullptr;
         engine::Vector3 RunwayPositionFt;
@@ -154,7 +154,7 @@ public:
 private:
     friend struct AeroForcesJob;
 
-    // Waits for a force task still running; logs its failure.
+    // Runs this step's force task if nobody has waited for it yet; logs its failure.
     void FinishAeroTask();
 
     std::unique_ptr<KORV::InputChannels> mInputChannels;

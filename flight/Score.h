@@ -41,7 +41,7 @@ public:
     };
 
     // Running sum of error samples. Not synchronised: the guidance adds samples
-    // on the vehicle's worker task, and the main thread reads them only after
+    // in the vehicle's force task, and the main thread reads them only after
     // waiting for that task.
     class Sampler {
     public:

@@ -2,8 +2,8 @@
 // altitude profile, produces bank and vertical commands, steps through the
 // guidance phases and adds error samples to the landing score.
 //
-// Pure state machine over its inputs: no engine calls, so it runs on the
-// vehicle's worker task.
+// Pure state machine over its inputs: no engine calls, so it may run in the
+// vehicle's force task on any thread.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -147,6 +147,7 @@ TEST(GlyphRenderBehaviour, TheFirstRenderDrawsAnEmptyMeshAndLaterOnesThePrevious
 }
 
 TEST(GlyphRenderBehaviour, ARenderWhileTheTessellationRunsRecordsNothing) {
+    if (engine::TaskPool::Global().WorkerCount() == 0) GTEST_SKIP() << "a single CPU: tessellation runs at hand-over";
     Scene s;
     s.AddCamera("Cam");
     TestScreen& screen = s.AddScreen("Screen");

@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -98,7 +102,6 @@ private:
 }  // namespace
 
 TaskPool::TaskPool(unsigned workerCount) {
-    if (workerCount < 1) workerCount = 1;
     workers_.reserve(workerCount);
     for (unsigned i = 0; i < workerCount; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
@@ -114,11 +117,24 @@ TaskPool::~TaskPool() {
     while (auto job = TryPop()) job->TryRun();
 }
 
+unsigned TaskPool::UsableCpuCount() {
+#if defined(__linux__)
+    // The CPUs this process may run on (taskset, cgroups), not all the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1u;
+}
+
 TaskPool& TaskPool::Global() {
-    static TaskPool pool([] {
-        const unsigned n = std::thread::hardware_concurrency();
-        return n > 1 ? n - 1 : 1u;
-    }());
+    // The calling thread is one of the usable CPUs; on a single CPU a worker
+    // would only take turns with it, so jobs then run where they are handed over.
+    static TaskPool pool(UsableCpuCount() - 1);
     return pool;
 }
 
@@ -134,6 +150,10 @@ void TaskPool::WakeOne() {
 // given up) before its last look at queued_, and a hand-over publishes queued_
 // before it looks at those counts, so one of the two always sees the other.
 void TaskPool::Enqueue(std::shared_ptr<detail::TaskStateBase> job) {
+    if (workers_.empty()) {
+        job->TryRun();
+        return;
+    }
     {
         SpinGuard guard(queueLock_);
         queue_.push_back(std::move(job));

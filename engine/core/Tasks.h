@@ -113,16 +113,19 @@ private:
 // Worker threads that run tasks in the order they were handed over.
 class TaskPool {
 public:
-    // At least one worker.
+    // With no workers, a job runs on the thread that hands it over, before Run returns.
     explicit TaskPool(unsigned workerCount);
     // Runs every job still queued, then stops and joins the workers.
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 
-    // The process-wide pool: hardware concurrency less one (the calling thread
-    // also runs tasks it waits for), at least one worker; shut down at exit.
+    // The process-wide pool: one worker fewer than the CPUs the process may use
+    // (the calling thread also runs tasks it waits for), so none on a single
+    // CPU; shut down at exit.
     static TaskPool& Global();
+    // CPUs the process may run on (its affinity), at least one.
+    static unsigned UsableCpuCount();
     unsigned WorkerCount() const { return static_cast<unsigned>(workers_.size()); }
 
     // Hands `f` to a worker and returns its handle.
@@ -171,6 +174,14 @@ public:
         } else {
             return pool.Run([g = std::decay_t<F>(std::forward<F>(f))]() mutable -> T { return g(); });
         }
+    }
+    // A task no worker is given: `f` runs on the thread that first waits for it
+    // (or asks for its result), at that moment. For a short job whose result is
+    // needed soon after, where handing it to another thread costs more than the
+    // work it could overlap.
+    template <class F>
+    static Task Deferred(F&& f) {
+        return Task(std::make_shared<detail::TaskJob<T, std::decay_t<F>>>(std::forward<F>(f)));
     }
     // A task that has already completed with `value`.
     static Task FromResult(T value) {

@@ -56,6 +56,7 @@ Mesh::Mesh(const Mesh& other)
       subMeshes_(other.subMeshes_),
       blendShapes_(other.blendShapes_),
       bounds_(other.bounds_),
+      boundsStale_(other.boundsStale_),
       dynamic_(other.dynamic_),
       readable_(true) {}
 
@@ -71,6 +72,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     subMeshes_ = other.subMeshes_;
     blendShapes_ = other.blendShapes_;
     bounds_ = other.bounds_;
+    boundsStale_ = other.boundsStale_;
     dynamic_ = other.dynamic_;
     readable_ = true;
     Touch();
@@ -152,7 +154,7 @@ bool Mesh::SetIndices(std::span<const int32_t> indices, MeshTopology topology, i
     SubMesh& s = subMeshes_[static_cast<size_t>(submesh)];
     s.indices.assign(indices.begin(), indices.end());
     s.topology = topology;
-    if (calculateBounds) RecalculateBounds();
+    if (calculateBounds) boundsStale_ = true;
     Touch();
     return true;
 }
@@ -174,7 +176,7 @@ int Mesh::indexCount() const {
     return static_cast<int>(n);
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::ComputeBounds() const {
     // Minimum and maximum first, one conversion to centre and extents at the end:
     // the meshes rebuilt every frame go through here.
     bool any = false;
@@ -200,6 +202,7 @@ void Mesh::RecalculateBounds() {
     Bounds b;
     if (any) b.SetMinMax(lo, hi);
     bounds_ = b;
+    boundsStale_ = false;
 }
 
 void Mesh::RecalculateNormals() {
@@ -292,6 +295,7 @@ void Mesh::Clear(bool keepVertexLayout) {
     subMeshes_.assign(1, SubMesh{});
     blendShapes_.clear();
     bounds_ = Bounds();
+    boundsStale_ = false;
     readable_ = true;
     Touch();
 }

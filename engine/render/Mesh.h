@@ -90,10 +90,19 @@ public:
     int indexCount() const;
 
     // ---- Bounds ----
-    const Bounds& bounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    // Indices set with calculateBounds leave the bounds to be worked out here, on
+    // first read, from the streams as they are then: a mesh rebuilt every frame
+    // whose bounds nobody reads never pays for them.
+    const Bounds& bounds() const {
+        if (boundsStale_) ComputeBounds();
+        return bounds_;
+    }
+    void SetBounds(const Bounds& b) {
+        bounds_ = b;
+        boundsStale_ = false;
+    }
     // From the vertices referenced by any sub-mesh (or all vertices when none).
-    void RecalculateBounds();
+    void RecalculateBounds() { ComputeBounds(); }
     void RecalculateNormals();
 
     // ---- Blend shapes (one frame each: vertex, normal and tangent deltas) ----
@@ -126,6 +135,7 @@ public:
 
 private:
     void Touch() { ++version_; }
+    void ComputeBounds() const;
 
     std::string name_;
     uint64_t id_;
@@ -149,7 +159,8 @@ private:
         std::vector<Vector3> deltaTangents;
     };
     std::vector<BlendShape> blendShapes_;
-    Bounds bounds_;
+    mutable Bounds bounds_;
+    mutable bool boundsStale_ = false;
     bool dynamic_ = false;
     bool readable_ = true;
 };

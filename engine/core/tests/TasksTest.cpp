@@ -40,7 +40,20 @@ TEST(Tasks, ResultsOfValueAndVoidTasks) {
     v.Wait();
     EXPECT_EQ(hits.load(), 1);
     EXPECT_TRUE(v.IsCompleted());
-    EXPECT_GE(TaskPool::Global().WorkerCount(), 1u);
+    EXPECT_EQ(TaskPool::Global().WorkerCount(), TaskPool::UsableCpuCount() - 1);
+}
+
+TEST(Tasks, AWorkerlessPoolRunsEachJobWhereItIsHandedOver) {
+    TaskPool pool(0);
+    EXPECT_EQ(pool.WorkerCount(), 0u);
+    const auto here = pool.Run([] { return std::this_thread::get_id(); });
+    EXPECT_TRUE(here.IsCompleted());  // before anyone waits: a polled task must not stay pending
+    EXPECT_EQ(here.Result(), std::this_thread::get_id());
+    const auto nested = pool.Run([&pool] { return pool.Run([] { return 20; }).Result() + 1; });
+    EXPECT_EQ(nested.Result(), 21);
+    const auto bad = Task<void>::Run([] { throw std::runtime_error("inline"); }, pool);
+    EXPECT_TRUE(bad.IsFaulted());
+    EXPECT_THROW(bad.Wait(), std::runtime_error);
 }
 
 TEST(Tasks, ExceptionsAreKeptAndRethrownOnEveryWait) {
