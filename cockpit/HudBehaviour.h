@@ -201,6 +201,11 @@ private:
     // The picture's buffers and the mesh they are handed to each frame.
     HudDrawing mDrawing;
     std::shared_ptr<engine::Mesh> mMesh;
+    // The mesh (id and version) as the last frame left it, and its index count:
+    // while nothing else has changed it, a frame rewrites only what it drew.
+    std::uint64_t mMeshId = 0;
+    std::uint64_t mMeshVersion = 0;
+    std::size_t mMeshIndexCount = 0;
 };
 
 inline constexpr HudBehaviour::ElementVisibility HudBehaviour::ElementVisibility::on{Mode::ON};

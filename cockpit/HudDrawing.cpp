@@ -79,6 +79,26 @@ constexpr Vector2 kLineUvInner{0.03125f, 0.91015625f};
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
+// HudVertex::ToEdgeSpace of edge E (0..3), fixed at compile time.
+template <int E>
+inline HudVertex ToEdge(const HudVertex& v) {
+    if constexpr (E == 0) {
+        return v;
+    } else if constexpr (E == 1) {
+        return {{-v.position.x, v.position.y}, v.uv};
+    } else if constexpr (E == 2) {
+        return {{v.position.y, v.position.x}, v.uv};
+    } else {
+        return {{-v.position.y, -v.position.x}, v.uv};
+    }
+}
+
+// The coordinate the test of edge E compares with its bound: x in its edge space.
+template <int E>
+inline float EdgeX(const HudVertex& v) {
+    return ToEdge<E>(v).position.x;
+}
+
 }  // namespace
 
 Affine2x3 Affine2x3::Rotation(float angle) {
@@ -114,11 +134,28 @@ HudTriangle HudTriangle::MaxXLast() const {
 
 const std::array<float, 512>& HudDrawing::GlyphTable() { return kGlyphTable; }
 
+inline void HudDrawing::Put(const HudVertex& p0, const HudVertex& p1, const HudVertex& p2) {
+    // The buffers hold MaxTriangles; once full, the rest of the frame is dropped.
+    if (mDropped > 0 || mVertexCount + 3 > MaxVertices) {
+        ++mDropped;
+        return;
+    }
+    const auto i = static_cast<std::size_t>(mVertexCount);
+    mVertices[i] = {p0.position.x, p0.position.y, 0.0f};
+    mVertices[i + 1] = {p1.position.x, p1.position.y, 0.0f};
+    mVertices[i + 2] = {p2.position.x, p2.position.y, 0.0f};
+    mUVs[i] = p0.uv;
+    mUVs[i + 1] = p1.uv;
+    mUVs[i + 2] = p2.uv;
+    mVertexCount += 3;
+}
+
 HudDrawing::HudDrawing() {
     constexpr float texel = 1.0f / static_cast<float>(TextureSize);
     for (std::size_t code = 0; code < mRects.size(); ++code) {
         mRects[code] = {kGlyphTable[code * 4] * texel, kGlyphTable[code * 4 + 1] * texel,
                         kGlyphTable[code * 4 + 2] * texel, kGlyphTable[code * 4 + 3] * texel};
+        mGlyphQuads[code] = TransformBy(mRects[code].ToQuad(), GlyphSize);
     }
     for (std::size_t i = 0; i < mIndices.size(); ++i) mIndices[i] = static_cast<std::int32_t>(i);
 }
@@ -141,13 +178,12 @@ void HudDrawing::ResetClipping(ClipEdge edge) {
 
 void HudDrawing::SetClipping(ClipEdge edge, float value) {
     switch (edge) {
-        case ClipEdge::X_MIN: mClipBounds[0] = value * ClipScale; return;
-        case ClipEdge::X_MAX: mClipBounds[1] = -value * ClipScale; return;
-        case ClipEdge::Y_MIN: mClipBounds[2] = value * ClipScale; return;
-        case ClipEdge::Y_MAX: mClipBounds[3] = -value * ClipScale; return;
-        default: break;
+        case ClipEdge::X_MIN: mClipBounds[0] = value * ClipScale; break;
+        case ClipEdge::X_MAX: mClipBounds[1] = -value * ClipScale; break;
+        case ClipEdge::Y_MIN: mClipBounds[2] = value * ClipScale; break;
+        case ClipEdge::Y_MAX: mClipBounds[3] = -value * ClipScale; break;
+        default: throw std::logic_error("illegal ClippingBoundary");
     }
-    throw std::logic_error("illegal ClippingBoundary");
 }
 
 void HudDrawing::DrawSymbol(char c, float x, float y, bool large, float scale) {
@@ -170,9 +206,7 @@ void HudDrawing::EmitChar(char c, bool large, float scale) {
     if (code > 127) return;
     std::size_t k = code;
     if (large && c >= '0' && c <= '9') k = code - 15u;
-    const HudQuad quad = TransformBy(mAffine, TransformBy(mRects[k].ToQuad(), GlyphSize));
-    ClipAndEmit(quad.FirstTriangle(), ClipEdge::X_MIN);
-    ClipAndEmit(quad.SecondTriangle(), ClipEdge::X_MIN);
+    EmitQuad(TransformBy(mAffine, mGlyphQuads[k]));
 }
 
 void HudDrawing::DrawLine(Vector3 a, Vector3 b, float d) {
@@ -189,71 +223,122 @@ void HudDrawing::DrawLine(Vector3 a, Vector3 b, float d) {
     // No direction, no line (and no normal to divide out).
     if (!(length > 0.0f) || !std::isfinite(length)) return;
     const Vector2 n = Vector2{-dir.y, dir.x} * (kLineHalfWidth / length);
-    const HudQuad quad{{A + n, kLineUvOuter}, {B + n, kLineUvOuter}, {B - n, kLineUvInner}, {A - n, kLineUvInner}};
-    ClipAndEmit(quad.FirstTriangle(), ClipEdge::X_MIN);
-    ClipAndEmit(quad.SecondTriangle(), ClipEdge::X_MIN);
+    EmitQuad({{A + n, kLineUvOuter}, {B + n, kLineUvOuter}, {B - n, kLineUvInner}, {A - n, kLineUvInner}});
+}
+
+// A triangle wholly inside a bound passes it unchanged and one wholly outside is
+// dropped there, so the bounds are tested, in edge order, on the shape as it is
+// until one cuts it; only then is it split, and the pieces go on from the next
+// bound. A quad is tested whole while both its triangles would take the same way.
+
+void HudDrawing::EmitQuad(const HudQuad& q) { QuadFrom<0>(q); }
+
+template <int E>
+void HudDrawing::QuadFrom(const HudQuad& q) {
+    if constexpr (E >= 4) {
+        Put(q.p0, q.p1, q.p3);
+        Put(q.p2, q.p3, q.p1);
+    } else {
+        const float bound = mClipBounds[E];
+        if (!(bound <= ClipDisabled)) {
+            const float x0 = EdgeX<E>(q.p0), x1 = EdgeX<E>(q.p1), x2 = EdgeX<E>(q.p2), x3 = EdgeX<E>(q.p3);
+            if (!((x0 >= bound) & (x1 >= bound) & (x2 >= bound) & (x3 >= bound))) {
+                if ((x0 < bound) & (x1 < bound) & (x2 < bound) & (x3 < bound)) return;
+                // Cut here: each triangle by itself, the first before the second.
+                ClipFrom<E>(q.FirstTriangle());
+                ClipFrom<E>(q.SecondTriangle());
+                return;
+            }
+        }
+        QuadFrom<E + 1>(q);
+    }
 }
 
 void HudDrawing::ClipAndEmit(const HudTriangle& t, ClipEdge e) {
-    const auto index = static_cast<std::int32_t>(e);
-    if (index < 0 || index >= 4) {
-        EmitTriangle(t);
-        return;
+    switch (e) {
+        case ClipEdge::X_MIN: ClipFrom<0>(t); return;
+        case ClipEdge::X_MAX: ClipFrom<1>(t); return;
+        case ClipEdge::Y_MIN: ClipFrom<2>(t); return;
+        case ClipEdge::Y_MAX: ClipFrom<3>(t); return;
+        default: Put(t.p0, t.p1, t.p2); return;
     }
-    const ClipEdge next = static_cast<ClipEdge>(index + 1);
-    const float bound = mClipBounds[static_cast<std::size_t>(index)];
-    if (bound <= ClipDisabled) {
-        ClipAndEmit(t, next);
-        return;
+}
+
+template <int E>
+void HudDrawing::ClipFrom(const HudTriangle& t) {
+    if constexpr (E >= 4) {
+        Put(t.p0, t.p1, t.p2);
+    } else {
+        const float bound = mClipBounds[E];
+        if (!(bound <= ClipDisabled)) {
+            const float x0 = EdgeX<E>(t.p0), x1 = EdgeX<E>(t.p1), x2 = EdgeX<E>(t.p2);
+            if (!((x0 >= bound) & (x1 >= bound) & (x2 >= bound))) {
+                if ((x0 < bound) & (x1 < bound) & (x2 < bound)) return;
+                CutAt<E>(t, bound);
+                return;
+            }
+        }
+        ClipFrom<E + 1>(t);
     }
-    const HudTriangle u = t.ToEdgeSpace(e).MaxXLast();
-    const HudVertex& q0 = u.p0;
-    const HudVertex& q1 = u.p1;
-    const HudVertex& q2 = u.p2;
-    const bool in0 = q0.position.x >= bound;
-    const bool in1 = q1.position.x >= bound;
-    if (q2.position.x < bound) return;  // wholly outside
+}
+
+template <int E>
+void HudDrawing::CutAt(const HudTriangle& t, float bound) {
+    // In edge space, turned (winding kept) so that q2 has the largest x: as
+    // HudTriangle::ToEdgeSpace(E).MaxXLast().
+    const HudVertex a = ToEdge<E>(t.p0), b = ToEdge<E>(t.p1), c = ToEdge<E>(t.p2);
+    const HudVertex *q0 = &a, *q1 = &b, *q2 = &c;
+    if (c.position.x >= a.position.x && c.position.x >= b.position.x) {
+    } else if (a.position.x >= b.position.x && a.position.x >= c.position.x) {
+        q0 = &b, q1 = &c, q2 = &a;
+    } else {
+        q0 = &c, q1 = &a, q2 = &b;
+    }
+    const bool in0 = q0->position.x >= bound;
+    const bool in1 = q1->position.x >= bound;
+    if (q2->position.x < bound) return;  // wholly outside
     auto cut = [bound](const HudVertex& p, const HudVertex& q) {
         HudVertex v = HudVertex::Lerp(p, q, (p.position.x - bound) / (p.position.x - q.position.x));
         v.position.x = bound;  // exactly on the edge
         return v;
     };
-    auto back = [e](const HudVertex& p0, const HudVertex& p1, const HudVertex& p2) {
-        return HudTriangle{p0.ToEdgeSpace(e), p1.ToEdgeSpace(e), p2.ToEdgeSpace(e)};
+    auto next = [this](const HudVertex& p0, const HudVertex& p1, const HudVertex& p2) {
+        ClipFrom<E + 1>(HudTriangle{ToEdge<E>(p0), ToEdge<E>(p1), ToEdge<E>(p2)});
     };
     if (!in0 && !in1) {
-        const HudVertex f = cut(q1, q2);
-        const HudVertex g = cut(q0, q2);
-        ClipAndEmit(back(g, f, q2), next);
+        const HudVertex f = cut(*q1, *q2);
+        const HudVertex g = cut(*q0, *q2);
+        next(g, f, *q2);
     } else if (!in0) {
-        const HudVertex f = cut(q0, q1);
-        const HudVertex g = cut(q0, q2);
-        ClipAndEmit(back(f, q1, q2), next);
-        ClipAndEmit(back(g, f, q2), next);
+        const HudVertex f = cut(*q0, *q1);
+        const HudVertex g = cut(*q0, *q2);
+        next(f, *q1, *q2);
+        next(g, f, *q2);
     } else if (!in1) {
-        const HudVertex f = cut(q1, q0);
-        const HudVertex g = cut(q1, q2);
-        ClipAndEmit(back(g, q2, q0), next);
-        ClipAndEmit(back(f, g, q0), next);
+        const HudVertex f = cut(*q1, *q0);
+        const HudVertex g = cut(*q1, *q2);
+        next(g, *q2, *q0);
+        next(f, g, *q0);
     } else {
-        ClipAndEmit(t, next);
+        ClipFrom<E + 1>(t);
     }
 }
 
-void HudDrawing::EmitTriangle(const HudTriangle& t) {
-    // The buffers hold MaxTriangles; once full, the rest of the frame is dropped.
-    if (mDropped > 0 || mVertexCount + 3 > MaxVertices) {
-        ++mDropped;
-        return;
+bool HudDrawing::ClipsAway(Vector2 centre, float radius) const {
+    // Every corner lies within `radius` of the centre, and so does every point cut
+    // from the triangles between them; rounding moves the computed points by a few
+    // float steps of the coordinates, far less than the margin kept here.
+    const float margin = 1.0f + 1e-4f * (std::fabs(centre.x) + std::fabs(centre.y) + radius);
+    const float reach = radius + margin;
+    const float x[4] = {centre.x, -centre.x, centre.y, -centre.y};  // in each edge's space
+    for (std::size_t k = 0; k < 4; ++k) {
+        const float bound = mClipBounds[k];
+        if (bound <= ClipDisabled) continue;
+        if (x[k] + reach < bound) return true;
     }
-    const auto i = static_cast<std::size_t>(mVertexCount);
-    mVertices[i] = {t.p0.position.x, t.p0.position.y, 0.0f};
-    mVertices[i + 1] = {t.p1.position.x, t.p1.position.y, 0.0f};
-    mVertices[i + 2] = {t.p2.position.x, t.p2.position.y, 0.0f};
-    mUVs[i] = t.p0.uv;
-    mUVs[i + 1] = t.p1.uv;
-    mUVs[i + 2] = t.p2.uv;
-    mVertexCount += 3;
+    return false;
 }
+
+void HudDrawing::EmitTriangle(const HudTriangle& t) { Put(t.p0, t.p1, t.p2); }
 
 }  // namespace KORV

@@ -150,7 +150,14 @@ public:
     // forward), cut at z = 1 and projected at distance d. A line whose ends
     // project to the same point draws nothing.
     void DrawLine(engine::Vector3 a, engine::Vector3 b, float d);
+    // Clips against the active bounds from e on (in edge order) and writes what is
+    // left; any edge past Y_MAX writes the triangle as it is.
     void ClipAndEmit(const HudTriangle& t, ClipEdge e);
+    // True when whatever is drawn within `radius` of `centre` (HUD units, through
+    // a transform whose linear part is a rotation) lies outside an active bound by
+    // a clear margin, so that every triangle of it would be clipped away whole:
+    // drawing it would add nothing. False whenever that is not certain.
+    bool ClipsAway(engine::Vector2 centre, float radius) const;
     // Writes one triangle. When the buffers are full the triangle and every later
     // one of the frame are dropped (Overflowed() reports it).
     void EmitTriangle(const HudTriangle& t);
@@ -168,7 +175,22 @@ public:
     bool Overflowed() const { return mDropped > 0; }
 
 private:
+    // The clipping from bound E (0..3) on, of a quad, of a triangle, and the cut
+    // of a triangle that straddles bound E.
+    template <int E>
+    void QuadFrom(const HudQuad& q);
+    template <int E>
+    void ClipFrom(const HudTriangle& t);
+    template <int E>
+    void CutAt(const HudTriangle& t, float bound);
+    // A glyph's or a line's quad, as its two triangles each clipped from X_MIN.
+    void EmitQuad(const HudQuad& q);
+    // EmitTriangle of the three corners.
+    void Put(const HudVertex& p0, const HudVertex& p1, const HudVertex& p2);
+
     std::array<HudRect, 128> mRects{};
+    // Each glyph's quad in HUD units about the origin (its rectangle scaled by GlyphSize).
+    std::array<HudQuad, 128> mGlyphQuads{};
     std::array<engine::Vector3, MaxVertices> mVertices{};
     std::array<engine::Vector2, MaxVertices> mUVs{};
     std::array<std::int32_t, MaxVertices> mIndices{};

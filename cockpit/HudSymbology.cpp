@@ -1,11 +1,13 @@
 #include "cockpit/HudSymbology.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/GLBackend.h"
@@ -44,18 +46,80 @@ int Truncate(float v) {
     return static_cast<int>(v);
 }
 
-Text Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-Text Printf(const char* format, ...) {
+// Texts are put together from literal pieces and decimal integers, the integers
+// written as printf's %d writes them: a minus sign for a negative number, then the
+// digits without leading zeros. Anything past the text's room (23 characters) is
+// cut off.
+void Append(Text& t, std::string_view piece) {
+    constexpr int room = static_cast<int>(sizeof t.chars) - 1;
+    for (const char ch : piece) {
+        if (t.length >= room) return;
+        t.chars[t.length++] = ch;
+    }
+}
+
+void Append(Text& t, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Append(t, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+template <class... Pieces>
+Text Compose(const Pieces&... pieces) {
     Text t;
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(t.chars, sizeof t.chars, format, args);
-    va_end(args);
-    t.length = n < 0 ? 0 : std::min(n, static_cast<int>(sizeof t.chars) - 1);
+    (Append(t, pieces), ...);
     return t;
 }
 
+// The decimal digits of an integer (with its sign).
+Text Decimal(long long value) { return Compose(value); }
+
 float Length(const Text& t) { return static_cast<float>(t.length); }
+
+// One line of the pitch ladder at L degrees (a multiple of 5 in -90..90): its
+// label, and how far from the line's centre its glyphs reach.
+struct LadderMark {
+    Text label;
+    float reach = 0.0f;
+};
+
+// The line glyph about the centre, the label's glyphs to the right of it, above
+// the line for negative angles and below it for positive ones (as drawn).
+constexpr float kLadderLabelRise = 84.375f;
+constexpr float LadderLabelStart(const Text& label) { return (41.0f - 6.0f * static_cast<float>(label.length)) * G; }
+constexpr float kLadderAdvance = 6.0f;  // digits and '-' are not capitals
+
+const LadderMark& LadderMarkAt(int L) {
+    static const auto marks = [] {
+        std::array<LadderMark, 37> m;
+        const auto& table = HudDrawing::GlyphTable();
+        // Half-sizes of a glyph in HUD units, as HudDrawing scales its rectangle.
+        auto half = [&table](char ch) {
+            const auto k = static_cast<std::size_t>(ch) * 4;
+            return engine::Vector2{table[k + 2], table[k + 3]} *
+                   (HudDrawing::GlyphSize / static_cast<float>(HudDrawing::TextureSize));
+        };
+        auto far = [](double x, double y, engine::Vector2 h) {
+            return std::hypot(std::fabs(x) + h.x, std::fabs(y) + h.y);
+        };
+        for (int i = 0; i < 37; ++i) {
+            const int L = 5 * i - 90;
+            LadderMark& mark = m[static_cast<std::size_t>(i)];
+            mark.label = Decimal(L);
+            double reach = far(0.0, 0.0, half(L == 0 ? '\\' : L > 0 ? ']' : '['));
+            if (L != 0) {
+                double x = LadderLabelStart(mark.label);
+                for (const char ch : mark.label.view()) {
+                    reach = std::max(reach, far(x, kLadderLabelRise, half(ch)));
+                    x += kLadderAdvance * G;
+                }
+            }
+            mark.reach = static_cast<float>(reach) + 1.0f;
+        }
+        return m;
+    }();
+    return marks[static_cast<std::size_t>((L + 90) / 5)];
+}
 
 void DrawStatus(HudDrawing& d, const Config& c) {
     if (Lit(c.showBoresight)) d.DrawSymbol('+', 0.0f, 699.90924f, kSmall, G);
@@ -105,7 +169,7 @@ void DrawReadouts(HudDrawing& d, const Config& c) {
         d.DrawText(t.view(), c.velocityVector.x + 334.6875f, c.velocityVector.y + 133.875f, kLarge, G);
     }
     if (Lit(c.showDigitalAirspeed)) {
-        const Text t = Printf("%d", Truncate(c.airspeed + 0.5f));
+        const Text t = Decimal(Truncate(c.airspeed + 0.5f));
         d.DrawText(t.view(), c.velocityVector.x - 334.6875f - 80.0f * Length(t), c.velocityVector.y + 133.875f,
                    kLarge, G);
     }
@@ -113,13 +177,13 @@ void DrawReadouts(HudDrawing& d, const Config& c) {
         const HudSymbology::NormalAcceleration n = HudSymbology::NormalAccelerationText(c.normalAcceleration);
         d.DrawText(n.whole.view(), (Length(n.whole) - 3.0f) * -6.0f * G - 622.51874f, -133.875f, kSmall, G);
         d.DrawSymbol('`', -418.6125f, -133.875f, kSmall, G);
-        const Text tenth = Printf("%d", n.tenth);
+        const Text tenth = Decimal(n.tenth);
         d.DrawText(tenth.view(), -355.33124f, -133.875f, kSmall, G);
         d.DrawSymbol('g', -277.9875f, -133.875f, kSmall, G);
     }
     if (Lit(c.showRolloutSpeed)) {
         const float v = c.rolloutSpeedIsGroundSpeed ? c.groundspeed : c.airspeed;
-        const Text t = Printf("%d", Truncate(v + 0.5f));
+        const Text t = Decimal(Truncate(v + 0.5f));
         d.DrawText(t.view(), Length(t) * -8.0f * G - 200.81252f, 900.7218f, kLarge, G);
         if (c.rolloutSpeedIsGroundSpeed) d.DrawSymbol('G', -763.3125f, 900.7218f, kLarge, G);
     }
@@ -149,19 +213,21 @@ void DrawPitchLadder(HudDrawing& d, const Config& c) {
     const int count = HudSymbology::PitchLadder(c.pitch, scales, lines);
     for (int i = 0; i < count; ++i) {
         const int L = lines[i].pitchAngle;
+        const LadderMark& mark = LadderMarkAt(L);
         d.SetTransform(d.Transform().Offset(0.0f, lines[i].offset, 0.0f));
+        // Most lines of the ladder lie beyond its window: those are passed over
+        // (their transforms still followed, as drawing them would).
+        const bool shown = !d.ClipsAway({d.Transform().tx, d.Transform().ty}, mark.reach);
         if (L == 0) {
-            d.EmitChar('\\', kSmall, G);
+            if (shown) d.EmitChar('\\', kSmall, G);
             continue;
         }
-        d.EmitChar(L > 0 ? ']' : '[', kSmall, G);
-        const Text label = Printf("%d", L);
-        const float dy = L > 0 ? -84.375f : 84.375f;
-        d.SetTransform(d.Transform().Translate((41.0f - 6.0f * Length(label)) * G, dy));
-        for (const char ch : label.view()) {
-            d.EmitChar(ch, kSmall, G);
-            const float advance = (ch >= 'A' && ch <= 'Z') ? 8.0f : 6.0f;
-            d.SetTransform(d.Transform().Translate(advance * G, 0.0f));
+        if (shown) d.EmitChar(L > 0 ? ']' : '[', kSmall, G);
+        const float dy = L > 0 ? -kLadderLabelRise : kLadderLabelRise;
+        d.SetTransform(d.Transform().Translate(LadderLabelStart(mark.label), dy));
+        for (const char ch : mark.label.view()) {
+            if (shown) d.EmitChar(ch, kSmall, G);
+            d.SetTransform(d.Transform().Translate(kLadderAdvance * G, 0.0f));
         }
     }
 }
@@ -194,11 +260,11 @@ const engine::Vector3 HudSymbology::RunwayOutline[RunwayPointCount] = {
 Text HudSymbology::DigitalAltitudeText(float altitude, bool radar) {
     const int a = Truncate(altitude + 0.5f);
     const char* suffix = radar ? "R" : "";
-    if (a <= 40) return Printf("%d%s", a, suffix);
-    if (a < 400) return Printf("%d0%s", (a + 9) / 10, suffix);
-    if (a < 1000) return Printf("%d00%s", (a + 90) / 100, suffix);
+    if (a <= 40) return Compose(static_cast<long long>(a), suffix);
+    if (a < 400) return Compose(static_cast<long long>((a + 9) / 10), "0", suffix);
+    if (a < 1000) return Compose(static_cast<long long>((a + 90) / 100), "00", suffix);
     // In steps of 200 ft; a is at most about 2.1e9 so a + 190 stays in range.
-    return Printf("%lld00%s", (static_cast<long long>(a) + 190) / 200 * 2, suffix);
+    return Compose((static_cast<long long>(a) + 190) / 200 * 2, "00", suffix);
 }
 
 HudSymbology::NormalAcceleration HudSymbology::NormalAccelerationText(float g) {
@@ -207,22 +273,22 @@ HudSymbology::NormalAcceleration HudSymbology::NormalAccelerationText(float g) {
     const int whole = Truncate(v);
     n.tenth = Truncate(v * 10.0f) % 10;
     if (g < 0.0f) {
-        n.whole = Printf(whole < 10 ? " -%d" : "-%d", whole);
+        n.whole = Compose(whole < 10 ? " -" : "-", static_cast<long long>(whole));
     } else {
-        n.whole = Printf(whole < 10 ? "  %d" : " %d", whole);
+        n.whole = Compose(whole < 10 ? "  " : " ", static_cast<long long>(whole));
     }
     return n;
 }
 
 Text HudSymbology::AltitudeTapeLabel(int a) {
-    if (a % 5000 == 0) return Printf("%dk", a / 1000);
-    if (a % 1000 == 0) return Printf("%d", a / 1000);
-    return Printf("-");
+    if (a % 5000 == 0) return Compose(static_cast<long long>(a / 1000), "k");
+    if (a % 1000 == 0) return Decimal(a / 1000);
+    return Compose("-");
 }
 
 Text HudSymbology::AirspeedTapeLabel(int a) {
-    if (a % 10 != 0) return Printf("-  ");
-    return Printf("%d", a);
+    if (a % 10 != 0) return Compose("-  ");
+    return Decimal(a);
 }
 
 int HudSymbology::AltitudeTape(float altitude, TapeEntry (&out)[MaxTapeEntries]) {
@@ -262,7 +328,12 @@ int HudSymbology::PitchLadder(float pitch, bool scales, LadderLine (&out)[MaxLad
     const int range = scales ? 90 : 0;
     for (int k = -range; k <= range; k += 5) {
         const int L = -k;  // the pitch angle the line marks
-        const float e = (pitch + static_cast<float>(k)) * kDegToRad;
+        const float degrees = pitch + static_cast<float>(k);
+        // Between 27 and 333 degrees the cosine is below 0.89 (0.9 is near 25.8
+        // degrees), far from the threshold: no need to work it out.
+        const float distance = std::fabs(degrees);
+        if (distance >= 27.0f && distance <= 333.0f) continue;
+        const float e = degrees * kDegToRad;
         if (!(std::cos(e) > 0.9f)) continue;
         if (L != 0 && !scales) continue;
         out[n++] = {L, -std::tan(e) * kProjection};
@@ -332,10 +403,23 @@ void HudBehaviour::DrawFrame() {
         mMesh->MarkDynamic();
     }
     // All 768 vertices (those past the count are stale and not referenced).
-    mMesh->SetVertices(mDrawing.Vertices());
-    mMesh->SetUVs(0, mDrawing.UVs());
-    mMesh->SetTriangles(std::span<const std::int32_t>(mDrawing.Indices().data(),
-                                                      static_cast<std::size_t>(mDrawing.VertexCount())));
+    const auto count = static_cast<std::size_t>(mDrawing.VertexCount());
+    const std::span<const std::int32_t> indices(mDrawing.Indices().data(), count);
+    if (mMesh->id() == mMeshId && mMesh->version() == mMeshVersion) {
+        // The mesh is as the last frame left it, a copy of the buffers: only the
+        // vertices written this frame differ, and the index list (always the
+        // first `count` vertices in order) only when the count does.
+        mMesh->UpdateVertices(0, std::span<const engine::Vector3>(mDrawing.Vertices().data(), count));
+        mMesh->UpdateUVs(0, 0, std::span<const engine::Vector2>(mDrawing.UVs().data(), count));
+        if (count != mMeshIndexCount) mMesh->SetTriangles(indices);
+    } else {
+        mMesh->SetVertices(mDrawing.Vertices());
+        mMesh->SetUVs(0, mDrawing.UVs());
+        mMesh->SetTriangles(indices);
+    }
+    mMeshId = mMesh->id();
+    mMeshVersion = mMesh->version();
+    mMeshIndexCount = count;
 
     if (!isActiveAndEnabled()) return;  // not on a live object: nothing to place
     transform().SetLocalPosition({0.0f, -699.9093f, 8000.0f});

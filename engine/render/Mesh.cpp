@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -122,6 +123,39 @@ bool Mesh::SetUVs(int channel, std::span<const Vector2> uv) {
 
 bool Mesh::SetColors(std::span<const Color> c) {
     if (!AssignStream(colors_, c, vertices_.size(), "colour", name_)) return false;
+    Touch();
+    return true;
+}
+
+namespace {
+template <class T>
+bool OverwriteRange(std::vector<T>& dst, int start, std::span<const T> src, size_t vertexCount, const char* what,
+                    const std::string& mesh) {
+    if (start < 0 || dst.size() != vertexCount || static_cast<size_t>(start) > vertexCount ||
+        src.size() > vertexCount - static_cast<size_t>(start)) {
+        Log::Error("Mesh '" + mesh + "': " + std::to_string(src.size()) + " " + what + "s from " +
+                   std::to_string(start) + " do not fit the " + std::to_string(vertexCount) + " vertices");
+        return false;
+    }
+    std::copy(src.begin(), src.end(), dst.begin() + start);
+    return true;
+}
+}  // namespace
+
+bool Mesh::UpdateVertices(int start, std::span<const Vector3> v, bool calculateBounds) {
+    if (!OverwriteRange(vertices_, start, v, vertices_.size(), "vertex position", name_)) return false;
+    if (calculateBounds) boundsStale_ = true;
+    Touch();
+    return true;
+}
+
+bool Mesh::UpdateUVs(int channel, int start, std::span<const Vector2> uv) {
+    if (channel != 0 && channel != 1) {
+        Log::Error("Mesh '" + name_ + "': texture channel " + std::to_string(channel) + " is not 0 or 1");
+        return false;
+    }
+    if (!OverwriteRange(channel == 0 ? uv_ : uv2_, start, uv, vertices_.size(), "texture coordinate", name_))
+        return false;
     Touch();
     return true;
 }

@@ -70,6 +70,13 @@ public:
     // Texture channel 0 or 1.
     bool SetUVs(int channel, std::span<const Vector2> uv);
     bool SetColors(std::span<const Color> c);
+    // Rewrites part of a stream in place: the elements from `start` on are replaced
+    // by `v` (or `uv`), the counts stay. A range that runs past the vertices (or a
+    // channel that does not hold them all) is refused with an error and changes
+    // nothing. Positions given with calculateBounds leave the bounds to be worked
+    // out again on first read, as SetIndices does.
+    bool UpdateVertices(int start, std::span<const Vector3> v, bool calculateBounds = true);
+    bool UpdateUVs(int channel, int start, std::span<const Vector2> uv);
 
     // ---- Sub-meshes ----
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }

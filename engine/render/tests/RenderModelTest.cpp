@@ -310,6 +310,45 @@ TEST(RenderModel, MeshChecksRefuseBadData) {
     EXPECT_EQ(m.subMeshCount(), 1);
 }
 
+TEST(RenderModel, MeshStreamsRewrittenInPlace) {
+    LogCapture log;
+    Mesh m("m");
+    m.SetVertices(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    ASSERT_TRUE(m.SetUVs(0, std::vector<Vector2>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    ASSERT_TRUE(m.SetTriangles(std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(m.bounds().max(), (Vector3{1, 1, 0}));
+
+    // The middle two replaced, the rest kept; the bounds follow the new positions.
+    const uint64_t before = m.version();
+    EXPECT_TRUE(m.UpdateVertices(1, std::vector<Vector3>{{5, 0, 0}, {0, 7, 0}}));
+    EXPECT_TRUE(m.UpdateUVs(0, 1, std::vector<Vector2>{{0.5f, 0.5f}}));
+    EXPECT_GT(m.version(), before);
+    EXPECT_EQ(m.vertices(), (std::vector<Vector3>{{0, 0, 0}, {5, 0, 0}, {0, 7, 0}, {1, 1, 0}}));
+    EXPECT_EQ(m.uv(), (std::vector<Vector2>{{0, 0}, {0.5f, 0.5f}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(m.bounds().max(), (Vector3{5, 7, 0}));
+    // Bounds given by hand stay when asked to.
+    m.SetBounds(Bounds({0, 0, 0}, {2, 2, 2}));
+    EXPECT_TRUE(m.UpdateVertices(0, std::vector<Vector3>{{-9, 0, 0}}, false));
+    EXPECT_EQ(m.bounds().max(), (Vector3{1, 1, 1}));
+
+    // Ranges that do not fit change nothing.
+    const std::vector<Vector3> kept = m.vertices();
+    struct Case {
+        int start;
+        std::size_t count;
+    };
+    for (const Case c : {Case{3, 2}, Case{-1, 1}, Case{5, 0}}) {
+        log.Clear();
+        EXPECT_FALSE(m.UpdateVertices(c.start, std::vector<Vector3>(c.count))) << c.start;
+        EXPECT_FALSE(m.UpdateUVs(0, c.start, std::vector<Vector2>(c.count))) << c.start;
+        EXPECT_TRUE(log.Contains("do not fit the 4 vertices")) << c.start;
+    }
+    EXPECT_FALSE(m.UpdateUVs(1, 0, std::vector<Vector2>(1)));  // channel 1 holds none
+    EXPECT_FALSE(m.UpdateUVs(2, 0, std::vector<Vector2>(1)));
+    EXPECT_EQ(m.vertices(), kept);
+    EXPECT_TRUE(m.uv2().empty());
+}
+
 TEST(RenderModel, SkinnedMeshBlendShapeWeights) {
     LogCapture log;
     auto mesh = std::make_shared<Mesh>("canopy");
