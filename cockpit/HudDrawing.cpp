@@ -1,5 +1,6 @@
 #include "cockpit/HudDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -78,6 +79,12 @@ constexpr Vector2 kLineUvOuter{0.03125f, 0.9375f};
 constexpr Vector2 kLineUvInner{0.03125f, 0.91015625f};
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The glyph drawn for a code of 0..127: large digits have glyphs of their own.
+std::size_t GlyphIndex(char c, bool large) {
+    const auto code = static_cast<unsigned char>(c);
+    return large && c >= '0' && c <= '9' ? code - 15u : code;
+}
 
 // HudVertex::ToEdgeSpace of edge E (0..3), fixed at compile time.
 template <int E>
@@ -202,11 +209,8 @@ void HudDrawing::DrawText(std::string_view s, float x, float y, bool large, floa
 
 void HudDrawing::EmitChar(char c, bool large, float scale) {
     (void)scale;  // the glyph's size is fixed; the scale only sets text advances
-    const auto code = static_cast<unsigned char>(c);
-    if (code > 127) return;
-    std::size_t k = code;
-    if (large && c >= '0' && c <= '9') k = code - 15u;
-    EmitQuad(TransformBy(mAffine, mGlyphQuads[k]));
+    if (static_cast<unsigned char>(c) > 127) return;
+    EmitQuad(TransformBy(mAffine, mGlyphQuads[GlyphIndex(c, large)]));
 }
 
 void HudDrawing::DrawLine(Vector3 a, Vector3 b, float d) {
@@ -226,11 +230,10 @@ void HudDrawing::DrawLine(Vector3 a, Vector3 b, float d) {
     EmitQuad({{A + n, kLineUvOuter}, {B + n, kLineUvOuter}, {B - n, kLineUvInner}, {A - n, kLineUvInner}});
 }
 
-// A triangle wholly inside a bound passes it unchanged and one wholly outside is
-// dropped there, so the bounds are tested, in edge order, on the shape as it is
-// until one cuts it; only then is it split, and the pieces go on from the next
-// bound. A quad is tested whole while both its triangles would take the same way.
-
+// Clipping: a triangle wholly inside a bound passes it unchanged and one wholly
+// outside is dropped there, so the bounds are tested, in edge order, on the shape
+// as it is until one cuts it; only then is it split, and the pieces go on from the
+// next bound. A quad is tested whole while both its triangles take the same way.
 void HudDrawing::EmitQuad(const HudQuad& q) { QuadFrom<0>(q); }
 
 template <int E>
@@ -288,11 +291,12 @@ void HudDrawing::CutAt(const HudTriangle& t, float bound) {
     // HudTriangle::ToEdgeSpace(E).MaxXLast().
     const HudVertex a = ToEdge<E>(t.p0), b = ToEdge<E>(t.p1), c = ToEdge<E>(t.p2);
     const HudVertex *q0 = &a, *q1 = &b, *q2 = &c;
-    if (c.position.x >= a.position.x && c.position.x >= b.position.x) {
-    } else if (a.position.x >= b.position.x && a.position.x >= c.position.x) {
-        q0 = &b, q1 = &c, q2 = &a;
-    } else {
-        q0 = &c, q1 = &a, q2 = &b;
+    if (!(c.position.x >= a.position.x && c.position.x >= b.position.x)) {
+        if (a.position.x >= b.position.x && a.position.x >= c.position.x) {
+            q0 = &b, q1 = &c, q2 = &a;
+        } else {
+            q0 = &c, q1 = &a, q2 = &b;
+        }
     }
     const bool in0 = q0->position.x >= bound;
     const bool in1 = q1->position.x >= bound;
@@ -324,17 +328,20 @@ void HudDrawing::CutAt(const HudTriangle& t, float bound) {
     }
 }
 
-bool HudDrawing::ClipsAway(Vector2 centre, float radius) const {
-    // Every corner lies within `radius` of the centre, and so does every point cut
-    // from the triangles between them; rounding moves the computed points by a few
-    // float steps of the coordinates, far less than the margin kept here.
-    const float margin = 1.0f + 1e-4f * (std::fabs(centre.x) + std::fabs(centre.y) + radius);
-    const float reach = radius + margin;
-    const float x[4] = {centre.x, -centre.x, centre.y, -centre.y};  // in each edge's space
+bool HudDrawing::ClipsAway(Vector2 lo, Vector2 hi) const {
+    // The corners lie in the box, and the points cut from triangles between them
+    // lie on the segments between corners, so in the box too. Rounding moves what
+    // is computed by a few float steps of the coordinates (a step is 2^-23 of the
+    // size), far less than the margin kept here: each corner and each cut point
+    // still falls outside the bound, and every triangle is dropped whole.
+    const float size = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+    const float margin = 1.0f + 1e-4f * size;
+    // The box's largest x in each edge's space (see HudVertex::ToEdgeSpace).
+    const float farthest[4] = {hi.x, -lo.x, hi.y, -lo.y};
     for (std::size_t k = 0; k < 4; ++k) {
         const float bound = mClipBounds[k];
         if (bound <= ClipDisabled) continue;
-        if (x[k] + reach < bound) return true;
+        if (farthest[k] + margin < bound) return true;
     }
     return false;
 }

@@ -153,11 +153,11 @@ public:
     // Clips against the active bounds from e on (in edge order) and writes what is
     // left; any edge past Y_MAX writes the triangle as it is.
     void ClipAndEmit(const HudTriangle& t, ClipEdge e);
-    // True when whatever is drawn within `radius` of `centre` (HUD units, through
-    // a transform whose linear part is a rotation) lies outside an active bound by
-    // a clear margin, so that every triangle of it would be clipped away whole:
-    // drawing it would add nothing. False whenever that is not certain.
-    bool ClipsAway(engine::Vector2 centre, float radius) const;
+    // True when whatever is drawn inside the box from `lo` to `hi` (HUD units) lies
+    // outside an active bound by a clear margin, so that every triangle of it would
+    // be clipped away whole: drawing it would add nothing. False whenever that is
+    // not certain (no bound on, a box reaching near a bound, or not finite).
+    bool ClipsAway(engine::Vector2 lo, engine::Vector2 hi) const;
     // Writes one triangle. When the buffers are full the triangle and every later
     // one of the frame are dropped (Overflowed() reports it).
     void EmitTriangle(const HudTriangle& t);

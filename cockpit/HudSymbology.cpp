@@ -77,17 +77,19 @@ Text Decimal(long long value) { return Compose(value); }
 float Length(const Text& t) { return static_cast<float>(t.length); }
 
 // One line of the pitch ladder at L degrees (a multiple of 5 in -90..90): its
-// label, and how far from the line's centre its glyphs reach.
+// label, and how far from the line's centre its glyphs reach (with a unit to
+// spare), whatever the roll.
 struct LadderMark {
     Text label;
     float reach = 0.0f;
 };
 
-// The line glyph about the centre, the label's glyphs to the right of it, above
-// the line for negative angles and below it for positive ones (as drawn).
+// A line's glyph is centred on the line; its label starts to the right, below the
+// line for positive angles and above it for negative ones, and advances as small
+// text (digits and '-' are not capitals).
 constexpr float kLadderLabelRise = 84.375f;
 constexpr float LadderLabelStart(const Text& label) { return (41.0f - 6.0f * static_cast<float>(label.length)) * G; }
-constexpr float kLadderAdvance = 6.0f;  // digits and '-' are not capitals
+constexpr float kLadderAdvance = 6.0f;
 
 const LadderMark& LadderMarkAt(int L) {
     static const auto marks = [] {
@@ -217,7 +219,9 @@ void DrawPitchLadder(HudDrawing& d, const Config& c) {
         d.SetTransform(d.Transform().Offset(0.0f, lines[i].offset, 0.0f));
         // Most lines of the ladder lie beyond its window: those are passed over
         // (their transforms still followed, as drawing them would).
-        const bool shown = !d.ClipsAway({d.Transform().tx, d.Transform().ty}, mark.reach);
+        const engine::Vector2 centre{d.Transform().tx, d.Transform().ty};
+        const engine::Vector2 reach{mark.reach, mark.reach};
+        const bool shown = !d.ClipsAway(centre - reach, centre + reach);
         if (L == 0) {
             if (shown) d.EmitChar('\\', kSmall, G);
             continue;
@@ -422,8 +426,9 @@ void HudBehaviour::DrawFrame() {
     mMeshIndexCount = count;
 
     if (!isActiveAndEnabled()) return;  // not on a live object: nothing to place
+    static const engine::Quaternion tilt = engine::Quaternion::Euler(5.0f, 0.0f, 0.0f);
     transform().SetLocalPosition({0.0f, -699.9093f, 8000.0f});
-    transform().SetLocalEulerAngles({5.0f, 0.0f, 0.0f});
+    transform().SetLocalRotation(tilt);
 }
 
 // ---- Pictures ----

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -197,6 +199,56 @@ TEST(HudDrawClip, AllFourBoundsKeepTheInsideArea) {
         }
     }
     EXPECT_NEAR(area, static_cast<float>(inside), 0.01f * static_cast<float>(total));
+}
+
+TEST(HudDrawClip, ClipsAwayOnlyWhatWouldLeaveNothing) {
+    auto d = Fresh();
+    EXPECT_FALSE(d->ClipsAway({-5000.0f, -5000.0f}, {-4000.0f, -4000.0f}));  // no bound on
+    d->SetClipping(ClipEdge::X_MIN, -85.0f);
+    d->SetClipping(ClipEdge::X_MAX, 85.0f);
+    d->SetClipping(ClipEdge::Y_MIN, -120.0f);
+    d->SetClipping(ClipEdge::Y_MAX, 120.0f);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vector2 lo, hi;
+        bool away;
+    };
+    const Case cases[] = {
+        {{-1000.0f, -10.0f}, {-900.0f, 10.0f}, true},    // left of x = -850
+        {{900.0f, -10.0f}, {1000.0f, 10.0f}, true},      // right of x = 850
+        {{-10.0f, -1300.0f}, {10.0f, -1250.0f}, true},   // below y = -1200
+        {{-10.0f, 1250.0f}, {10.0f, 1300.0f}, true},     // above y = 1200
+        {{-1000.0f, -10.0f}, {-849.0f, 10.0f}, false},   // reaches inside
+        {{-1000.0f, -10.0f}, {-850.5f, 10.0f}, false},   // too near the bound to be sure
+        {{-100.0f, -100.0f}, {100.0f, 100.0f}, false},   // inside
+        {{-2000.0f, -2000.0f}, {2000.0f, 2000.0f}, false},
+        {{nan, -10.0f}, {-900.0f, 10.0f}, false},
+        {{-inf, -10.0f}, {-900.0f, 10.0f}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(d->ClipsAway(c.lo, c.hi), c.away) << c.lo.x << ", " << c.hi.x;
+
+    // Glyphs, straight and turned, moved across every bound: whenever their box is
+    // said to clip away, drawing them adds nothing.
+    int away = 0;
+    for (const float angle : {0.0f, 0.7f, 2.0f}) {
+        const HudRect& r = d->Rects()['A'];
+        const float reach = std::hypot(r.w, r.h) * HudDrawing::GlyphSize;
+        for (float t = -1500.0f; t <= 1500.0f; t += 3.7f) {
+            // Along the axes, the diagonal, and past the top (cut by the side bounds first).
+            for (const Vector2 at : {Vector2{t, 0.0f}, Vector2{0.0f, t}, Vector2{t, t}, Vector2{t, 1330.0f}}) {
+                if (!d->ClipsAway(at - Vector2{reach, reach}, at + Vector2{reach, reach})) continue;
+                ++away;
+                const int before = d->VertexCount();
+                Affine2x3 m = Affine2x3::Rotation(angle);
+                m.tx = at.x;
+                m.ty = at.y;
+                d->SetTransform(m);
+                d->EmitChar('A', false, G);
+                EXPECT_EQ(d->VertexCount(), before) << angle << " at " << at.x << ", " << at.y;
+            }
+        }
+    }
+    EXPECT_GT(away, 300);
 }
 
 TEST(HudDrawClip, EdgeErrors) {
