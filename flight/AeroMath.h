@@ -66,9 +66,10 @@ inline Float4 Sqrt(Float4 v) {
 // The quotient of the smaller by the larger magnitude is brought to at most
 // tan(22.5 deg), where an odd polynomial of degree 9, fitted for the least maximum
 // error (5e-9 rad), gives its arctangent; the multiple of 45 deg is added last.
-// Against the exact angle the result is off by at most 1.2e-5 deg (0.5 ulp of 180
-// is 7.6e-6), as close as a float atan2 turned into degrees, for a fraction of
-// the work. Every lane of a Float4 gives what the float version gives.
+// Against the exact angle the result is off by at most 1.2e-5 deg over a dense sweep
+// of every octant (0.5 ulp of 180 is 7.6e-6 deg); std::atan2 on floats, turned into
+// degrees the same way, is off by up to 2e-5 deg. Every lane of a Float4 gives what
+// the float version gives.
 template <class F>
 inline F Atan2Degrees(F y, F x) {
     constexpr float kTanPiOver8 = 0.41421356f;
