@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flight/AeroSurfaceBatch.h"
 #include "flight/SimplexNoise.h"
 
 using engine::Vector3;
@@ -25,41 +26,48 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
     const float e = TurbulenceStrength(input.RunwayPositionFt.y, input.Turbulence);
     // The model uses the component table alone.
     const AeroTableWeights weights{1.0f, 0.0f, 0.0f};
-    ForceAndMoment sum = ForceAndMoment::Zero;
-    const engine::Matrix4x4& l = input.LocalToWorld;
-    const engine::Matrix4x4& r = input.RunwayMatrix;
-    for (const auto& ptr : surfaces) {
-        const AeroSurface& s = *ptr;
-        if (!s.Active) continue;
-        const Vector3 local = input.BodyAirflow - Vector3::Cross(input.BodyAngularVelocity, s.CentreOfPressure);
-        // LocalToWorld.MultiplyPoint3x4(cp), and of the runway frame only the height row.
-        const Vector3 cp = s.CentreOfPressure;
-        const Vector3 world{l.m00 * cp.x + l.m01 * cp.y + l.m02 * cp.z + l.m03,
-                            l.m10 * cp.x + l.m11 * cp.y + l.m12 * cp.z + l.m13,
-                            l.m20 * cp.x + l.m21 * cp.y + l.m22 * cp.z + l.m23};
-        const float heightFt = r.m10 * world.x + r.m11 * world.y + r.m12 * world.z + r.m13;
-        Vector3 airflow = local + Vector3::zero();
-        float density = input.Density;
+
+    // The surfaces go through the batch in array order, and their forces are added
+    // in that order.
+    Vector3 force = Vector3::zero();
+    Vector3 moment = Vector3::zero();
+    AeroSurfaceBatch batch;
+    const auto addUp = [&] {
+        batch.SetBodyMotion(input.BodyAirflow, input.BodyAngularVelocity, input.LocalToWorld, input.RunwayMatrix,
+                            input.Density);
         // Without turbulence the noise is multiplied by zero: skip it.
         if (e != 0.0f) {
-            Vector3 gradient;
-            const Vector3 p = world * 0.02f;
-            const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
-            const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
-            airflow = local + bodyGradient * (3.0f * e);
-            density = input.Density * (1.0f - 0.4f * e * n);
+            for (int i = 0; i < batch.Size(); ++i) {
+                Vector3 gradient;
+                const Vector3 p = batch.WorldPosition(i) * 0.02f;
+                const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+                const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
+                batch.SetAirflow(i, batch.Airflow(i) + bodyGradient * (3.0f * e), input.Density * (1.0f - 0.4f * e * n));
+            }
         }
-        float alpha = 0.0f;
-        sum = sum + s.ComputeForces(airflow, heightFt * 0.3048f, density, weights, alpha);
-        if (&s == leftWingtip) {
-            wingtips.leftAoa = alpha;
-            wingtips.leftAirflow = airflow;
-        } else if (&s == rightWingtip) {
-            wingtips.rightAoa = alpha;
-            wingtips.rightAirflow = airflow;
+        batch.Compute(weights);
+        for (int i = 0; i < batch.Size(); ++i) {
+            const ForceAndMoment fm = batch.Forces(i);
+            force = force + fm.Force;
+            moment = moment + fm.Moment;
+            const AeroSurface* s = &batch.Surface(i);
+            if (s == leftWingtip) {
+                wingtips.leftAoa = batch.AngleOfAttack(i);
+                wingtips.leftAirflow = batch.Airflow(i);
+            } else if (s == rightWingtip) {
+                wingtips.rightAoa = batch.AngleOfAttack(i);
+                wingtips.rightAirflow = batch.Airflow(i);
+            }
         }
+        batch.Clear();
+    };
+    for (const auto& s : surfaces) {
+        if (!s->Active) continue;
+        batch.Add(*s);
+        if (batch.Full()) addUp();
     }
-    return sum;
+    if (batch.Size() > 0) addUp();
+    return {force, moment};
 }
 
 }  // namespace KORV

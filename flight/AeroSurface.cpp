@@ -1,5 +1,7 @@
 #include "flight/AeroSurface.h"
 
+#include "flight/AeroSurfaceBatch.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -31,7 +33,9 @@ AeroSurface::AeroSurface(std::shared_ptr<const AeroTable> componentTable,
       CentreOfPressure(centreOfPressure),
       mNormal(normal),
       mChordAxis(chordAxis),
-      mDeflection(std::numeric_limits<float>::quiet_NaN()) {
+      mDeflection(std::numeric_limits<float>::quiet_NaN()),
+      mSpan(Vector3::Cross(chordAxis, normal)),
+      mInducedDenominator(aspectRatio * engine::Mathf::PI * efficiency) {
     SetDeflection(0.0f);
 }
 
@@ -42,46 +46,16 @@ void AeroSurface::SetDeflection(float angleDeg) {
     CentreOfPressure = mHingePoint + r.MultiplyVector(mRestCentreOfPressure - mHingePoint);
     mNormal = r.MultiplyVector(mRestNormal);
     mChordAxis = r.MultiplyVector(mRestChordAxis);
-}
-
-float AeroSurface::GroundEffectFactor(float height) {
-    if (!(height <= 30.0f)) return 1.0f;  // also a non-finite height: free air
-    const float base = 1.05f - 0.05f * height / 30.0f;
-    // b^1.5 as b * sqrt(b) in double: the correctly rounded value, as pow gives it.
-    const double b = base > 1.0f ? base : 1.0f;
-    return static_cast<float>(b * std::sqrt(b));
+    mSpan = Vector3::Cross(mChordAxis, mNormal);
 }
 
 ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float density,
                                           const AeroTableWeights& weights, float& angleOfAttack) const {
-    const float v2 = Vector3::Dot(airflow, airflow);
-    if (!std::isfinite(v2)) {
-        angleOfAttack = 0.0f;
-        return ForceAndMoment::Zero;
-    }
-    float alpha = std::atan2(Vector3::Dot(mNormal, airflow), -Vector3::Dot(mChordAxis, airflow)) * 57.29578f;
-    alpha = alpha < -180.0f ? -180.0f : (alpha > 180.0f ? 180.0f : alpha);
-    angleOfAttack = alpha;
-
-    // A table with zero weight adds nothing (its entries are finite), so it is not read.
-    AeroCoefficients c = mComponentTable->Evaluate(alpha) * weights.Component;
-    if (weights.Supersonic != 0.0f) c = c + mSupersonicTable->Evaluate(alpha) * weights.Supersonic;
-    if (weights.Hypersonic != 0.0f) c = c + mHypersonicTable->Evaluate(alpha) * weights.Hypersonic;
-
-    const float g = GroundEffectFactor(height);
-    if (v2 <= 1e-5f) return ForceAndMoment::Zero;
-
-    const float induced = c.Lift * c.Lift / (AspectRatio * engine::Mathf::PI * mEfficiency);
-    const float qs = 0.5f * density * v2 * mArea;
-    const Vector3 vhat = airflow * (1.0f / std::sqrt(v2));
-    const Vector3 span = Vector3::Cross(mChordAxis, mNormal);
-    // Normalised as Vector3::normalized does (zero when the flow runs along the span).
-    const Vector3 across = Vector3::Cross(vhat, span);
-    const float acrossLength = across.magnitude();
-    const Vector3 liftDir = acrossLength > 1e-5f ? across * (1.0f / acrossLength) : Vector3::zero();
-    const Vector3 force = liftDir * (c.Lift * g * qs) + vhat * ((c.Drag + induced / g) * qs);
-    const Vector3 moment = span * (c.Moment * qs * mChord) + Vector3::Cross(CentreOfPressure, force);
-    return {force, moment};
+    AeroSurfaceBatch batch;
+    batch.Add(*this, airflow, height, density);
+    batch.Compute(weights);
+    angleOfAttack = batch.AngleOfAttack(0);
+    return batch.Forces(0);
 }
 
 ControlSurfaceGroup::ControlSurfaceGroup(const std::string& name,

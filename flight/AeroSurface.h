@@ -7,6 +7,7 @@
 // the origin.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     const engine::Vector3 mRestNormal;
     const engine::Vector3 mRestChordAxis;
 
-    // At the current deflection.
+    // At the current deflection; SetDeflection writes them (and the span kept with them).
     engine::Vector3 CentreOfPressure;
     engine::Vector3 mNormal;
     engine::Vector3 mChordAxis;
@@ -64,13 +65,26 @@ public:
     // to the surface (m/s, body frame); height: of the centre of pressure above the
     // runway plane (m); density in kg/m^3. The angle of attack (deg) is written in every
     // case. Still air (|airflow|^2 <= 1e-5) gives Zero; so does a non-finite airflow,
-    // which reports an angle of attack of 0.
+    // which reports an angle of attack of 0. (An AeroSurfaceBatch of one surface.)
     ForceAndMoment ComputeForces(engine::Vector3 airflow, float height, float density,
                                  const AeroTableWeights& weights, float& angleOfAttack) const;
 
     // Ground-effect factor at a height (m) above the runway plane: 1 above 30 m,
     // max(1, 1.05 - 0.05 h / 30)^1.5 below (1.0759 on the plane).
-    static float GroundEffectFactor(float height);
+    static float GroundEffectFactor(float height) {
+        if (!(height <= 30.0f)) return 1.0f;  // also a non-finite height: free air
+        const float base = 1.05f - 0.05f * height / 30.0f;
+        // b^1.5 as b * sqrt(b) in double: the correctly rounded value, as pow gives it.
+        const double b = base > 1.0f ? base : 1.0f;
+        return static_cast<float>(b * std::sqrt(b));
+    }
+
+private:
+    friend class AeroSurfaceBatch;
+
+    // Worked out when the frame or the constants are set, not every step.
+    engine::Vector3 mSpan;      // Cross(mChordAxis, mNormal) at the current deflection
+    float mInducedDenominator;  // AspectRatio * pi * mEfficiency
 };
 
 // The surfaces of one name, in the order of the surface array. The members are

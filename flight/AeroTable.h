@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "flight/AeroMath.h"
 
 // Interpolation helpers of the aerodynamic model.
 class Interpolation {
@@ -56,7 +59,24 @@ public:
     explicit AeroTable(const std::array<AeroCoefficients, EntryCount>& entries) : mCoefficients(entries) {}
 
     // Fractional table index of an angle in -180..180 (see the class comment).
-    static float IndexOf(float angleDeg);
+    static float IndexOf(float angleDeg) { return IndexOfAngle(angleDeg); }
+    static AeroMath::Float4 IndexOf(AeroMath::Float4 angleDeg) { return IndexOfAngle(angleDeg); }
+
+    // Where Evaluate reads an angle in -180..180: between entries i and j (the entry
+    // after i, or 0 after the last) at fraction f. Lane by lane for a Float4.
+    template <class F, class I>
+    static void Locate(F angleDeg, I& i, I& j, F& f) {
+        using AeroMath::Select;
+        const F x = IndexOf(angleDeg);
+        // Rounding can put an angle a hair outside the table; keep the index inside
+        // it (and at 0 for a NaN, which Evaluate never passes on).
+        const F zero{};
+        const F inside = Select(x > 0.0f, Select(x < 720.0f, x, zero + 720.0f), zero);
+        i = AeroMath::ToInt(inside);
+        f = inside - AeroMath::ToFloat(i);
+        j = Select(i < EntryCount - 1, i + 1, I{});
+    }
+
     // The angle that table index i stands for.
     static float AngleAt(int index);
 
@@ -64,10 +84,29 @@ public:
     // +180 entry interpolates toward the -180 entry. An angle outside -180..180 is
     // reported in the log as an assertion failure; the lookup then uses the same angle
     // wrapped into the circle (a non-finite angle uses 0), so it never leaves the table.
-    AeroCoefficients Evaluate(float angleDeg) const;
+    AeroCoefficients Evaluate(float angleDeg) const {
+        if (!(angleDeg >= -180.0f && angleDeg <= 180.0f)) angleDeg = ReportAndWrap(angleDeg);
+        std::int32_t i = 0, j = 0;
+        float f = 0.0f;
+        Locate(angleDeg, i, j, f);
+        const AeroCoefficients& a = mCoefficients[static_cast<std::size_t>(i)];
+        const AeroCoefficients& b = mCoefficients[static_cast<std::size_t>(j)];
+        return a + f * (b - a);
+    }
 
     const AeroCoefficients& Entry(int index) const { return mCoefficients[static_cast<std::size_t>(index)]; }
 
 private:
+    template <class F>
+    static F IndexOfAngle(F angleDeg) {
+        using AeroMath::Select;
+        return Select(angleDeg < -20.0f, angleDeg + 180.0f,
+                      Select(angleDeg < 20.0f, (angleDeg + 36.0f) * 10.0f, angleDeg + 540.0f));
+    }
+
+    // The out-of-range path of Evaluate: logs the assertion failure and returns the
+    // angle wrapped into -180..180 (0 for a non-finite angle).
+    [[gnu::cold, gnu::noinline]] static float ReportAndWrap(float angleDeg);
+
     std::array<AeroCoefficients, EntryCount> mCoefficients;
 };

@@ -78,9 +78,11 @@ void UniversalWheel::FixedUpdate() {
     if (mass < 0.1f) mass = 0.1f;
     const engine::Transform& t = transform();
     mPosition = t.position();
-    mUp = t.up();
-    mRight = t.right();
-    mForward = t.forward();
+    // up(), right() and forward() each work out the world rotation: once is enough.
+    const engine::Quaternion rotation = t.rotation();
+    mUp = rotation * Vector3::up();
+    mRight = rotation * Vector3::right();
+    mForward = rotation * Vector3::forward();
 
     const float dt = engine::Time::deltaTime();
     const bool stepping = dt > 0.0f;
@@ -126,7 +128,9 @@ void UniversalWheel::FixedUpdate() {
         mForwardSlip = 0.0f;
         mTotalForce = Vector3::zero();
     }
-    mRotationAngle = std::fmod(mRotationAngle + mAngularSpeed * dt, 360.0f);
+    // fmod leaves an angle inside (-360, 360) as it is: only a full turn needs it.
+    const float turned = mRotationAngle + mAngularSpeed * dt;
+    mRotationAngle = std::fabs(turned) < 360.0f ? turned : std::fmod(turned, 360.0f);
     mLastRpm = mRpm;
     mRpm = mAngularSpeed * kDegPerSecToRpm;
     mRpmRate = stepping ? (mRpm - mLastRpm) / dt : 0.0f;

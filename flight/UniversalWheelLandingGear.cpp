@@ -1,6 +1,8 @@
 #include "flight/UniversalWheelLandingGear.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <charconv>
@@ -376,7 +378,16 @@ void UniversalWheelLandingGear::SetRunwayCenterline(engine::Transform* centerlin
 void UniversalWheelLandingGear::SetNosewheelSteering(float value) {
     if (UniversalWheel* w = NoseWheelCollider.get()) {
         const float deflection = std::isfinite(value) ? MaxNosewheelDeflectionDeg * value : 0.0f;
-        w->transform().SetLocalEulerAngles({0.0f, deflection, 0.0f});
+        engine::Transform& t = w->transform();
+        // The same angle again, on a wheel still turned as it was left, would change
+        // nothing but mark the wheel moved (for the physics scene to check again).
+        if (std::bit_cast<std::uint32_t>(deflection) == std::bit_cast<std::uint32_t>(mNosewheelDeflection) &&
+            std::bit_cast<std::array<std::uint32_t, 4>>(t.localRotation()) ==
+                std::bit_cast<std::array<std::uint32_t, 4>>(mNosewheelRotation))
+            return;
+        t.SetLocalEulerAngles({0.0f, deflection, 0.0f});
+        mNosewheelDeflection = deflection;
+        mNosewheelRotation = t.localRotation();
     }
 }
 

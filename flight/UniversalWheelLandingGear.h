@@ -5,6 +5,7 @@
 // the actions that the replay records.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,9 @@ private:
     bool mGearContactML = false;
     bool mGearContactMR = false;
     bool mGearContactN = false;
+    // The steering angle last set on the nose wheel and the local rotation it made.
+    float mNosewheelDeflection = std::numeric_limits<float>::quiet_NaN();
+    engine::Quaternion mNosewheelRotation{};
 };
 
 // Replay-file form: {"type": n, "wheelDataIndex": i, "value": {"x", "y", "z", "w"}}.

@@ -159,6 +159,15 @@ TEST(LandingGear, BrakeAndSteeringCommandsReachTheWheels) {
     gear.SetNosewheelSteering(-0.5f);
     EXPECT_NEAR(w.parts.noseWheel->transform().localEulerAngles().y, 357.5f, 1e-3f);
     EXPECT_NEAR(w.parts.noseWheel->transform().localEulerAngles().x, 0.0f, 1e-3f);
+    // The same command again leaves the wheel as it is, not marked as moved...
+    engine::Transform& nose = w.parts.noseWheel->transform();
+    const uint64_t version = nose.localVersion();
+    gear.SetNosewheelSteering(-0.5f);
+    EXPECT_EQ(nose.localVersion(), version);
+    // ...but turns it back when something else turned it meanwhile.
+    nose.SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
+    gear.SetNosewheelSteering(-0.5f);
+    EXPECT_NEAR(nose.localEulerAngles().y, 357.5f, 1e-3f);
 }
 
 TEST(LandingGear, GearAndChuteDragPullAlongTheAirflow) {
