@@ -147,14 +147,38 @@ inline void HudDrawing::Put(const HudVertex& p0, const HudVertex& p1, const HudV
         ++mDropped;
         return;
     }
+    // z stays 0 in every vertex: the buffers start zeroed and only x, y are written.
     const auto i = static_cast<std::size_t>(mVertexCount);
-    mVertices[i] = {p0.position.x, p0.position.y, 0.0f};
-    mVertices[i + 1] = {p1.position.x, p1.position.y, 0.0f};
-    mVertices[i + 2] = {p2.position.x, p2.position.y, 0.0f};
+    mVertices[i].x = p0.position.x, mVertices[i].y = p0.position.y;
+    mVertices[i + 1].x = p1.position.x, mVertices[i + 1].y = p1.position.y;
+    mVertices[i + 2].x = p2.position.x, mVertices[i + 2].y = p2.position.y;
     mUVs[i] = p0.uv;
     mUVs[i + 1] = p1.uv;
     mUVs[i + 2] = p2.uv;
     mVertexCount += 3;
+}
+
+inline void HudDrawing::PutQuad(const HudQuad& q) {
+    if (mDropped > 0 || mVertexCount + 6 > MaxVertices) {
+        // Near the end of the buffers: one triangle at a time.
+        Put(q.p0, q.p1, q.p3);
+        Put(q.p2, q.p3, q.p1);
+        return;
+    }
+    const auto i = static_cast<std::size_t>(mVertexCount);
+    mVertices[i].x = q.p0.position.x, mVertices[i].y = q.p0.position.y;
+    mVertices[i + 1].x = q.p1.position.x, mVertices[i + 1].y = q.p1.position.y;
+    mVertices[i + 2].x = q.p3.position.x, mVertices[i + 2].y = q.p3.position.y;
+    mVertices[i + 3].x = q.p2.position.x, mVertices[i + 3].y = q.p2.position.y;
+    mVertices[i + 4].x = q.p3.position.x, mVertices[i + 4].y = q.p3.position.y;
+    mVertices[i + 5].x = q.p1.position.x, mVertices[i + 5].y = q.p1.position.y;
+    mUVs[i] = q.p0.uv;
+    mUVs[i + 1] = q.p1.uv;
+    mUVs[i + 2] = q.p3.uv;
+    mUVs[i + 3] = q.p2.uv;
+    mUVs[i + 4] = q.p3.uv;
+    mUVs[i + 5] = q.p1.uv;
+    mVertexCount += 6;
 }
 
 HudDrawing::HudDrawing() {
@@ -162,7 +186,13 @@ HudDrawing::HudDrawing() {
     for (std::size_t code = 0; code < mRects.size(); ++code) {
         mRects[code] = {kGlyphTable[code * 4] * texel, kGlyphTable[code * 4 + 1] * texel,
                         kGlyphTable[code * 4 + 2] * texel, kGlyphTable[code * 4 + 3] * texel};
-        mGlyphQuads[code] = TransformBy(mRects[code].ToQuad(), GlyphSize);
+        const HudQuad& q = mGlyphQuads[code] = TransformBy(mRects[code].ToQuad(), GlyphSize);
+        mMaxGlyphHalfHeight = std::max({mMaxGlyphHalfHeight, q.p0.position.y, -q.p2.position.y});
+        // The corners are (-w, h), (w, h), (w, -h), (-w, -h).
+        mGlyphMovesExactly[code] = q.p0.position.x != 0.0f && q.p1.position.x != 0.0f &&
+                                   q.p0.position.y != 0.0f && q.p2.position.y != 0.0f &&
+                                   q.p0.position.x == q.p3.position.x && q.p1.position.x == q.p2.position.x &&
+                                   q.p0.position.y == q.p1.position.y && q.p2.position.y == q.p3.position.y;
     }
     for (std::size_t i = 0; i < mIndices.size(); ++i) mIndices[i] = static_cast<std::int32_t>(i);
 }
@@ -200,17 +230,63 @@ void HudDrawing::DrawSymbol(char c, float x, float y, bool large, float scale) {
 
 void HudDrawing::DrawText(std::string_view s, float x, float y, bool large, float scale) {
     mAffine = Affine2x3::Translation(x, y);
+    // (A scale that is not finite would make the later glyphs' heights NaN.)
+    const bool drawn = !std::isfinite(scale) || !TextClipsAway(y);
     for (const char ch : s) {
-        EmitChar(ch, large, scale);
+        if (drawn && static_cast<unsigned char>(ch) <= 127) EmitGlyph(GlyphIndex(ch, large));
         const float advance = (large || IsUpper(ch)) ? 8.0f : 6.0f;
         mAffine = mAffine.Translate(advance * scale, 0.0f);
     }
 }
 
+bool HudDrawing::TextClipsAway(float y) const {
+    // Only with the sideways bounds off: then the first active bound a glyph
+    // meets is a horizontal one, and what it drops there is dropped whole.
+    if (!(mClipBounds[0] <= ClipDisabled) || !(mClipBounds[1] <= ClipDisabled)) return false;
+    const float b2 = mClipBounds[2], b3 = mClipBounds[3];
+    const bool on2 = !(b2 <= ClipDisabled), on3 = !(b3 <= ClipDisabled);
+    if (!on2 && !on3) return false;
+    // Every glyph of the text is moved by (tx, y) or (tx, y + 0), so each corner's
+    // y is h + y for one of its glyph's +-half-heights h (a zero-sized glyph's
+    // corners: y itself). With H the font's largest half-height, rounding being monotonic,
+    // all of them lie between lo = -H + y and hi = H + y as computed.
+    const float half = mMaxGlyphHalfHeight;
+    const float lo = -half + y, hi = half + y;
+    // Below Y_MIN (tested as y >= bound) whole: every glyph dropped there.
+    if (on2 && hi < b2) return true;
+    // Wholly inside Y_MIN (or no Y_MIN), then above Y_MAX (tested as -y >= bound) whole.
+    return (!on2 || lo >= b2) && on3 && -lo < b3;
+}
+
 void HudDrawing::EmitChar(char c, bool large, float scale) {
     (void)scale;  // the glyph's size is fixed; the scale only sets text advances
     if (static_cast<unsigned char>(c) > 127) return;
-    EmitQuad(TransformBy(mAffine, mGlyphQuads[GlyphIndex(c, large)]));
+    EmitGlyph(GlyphIndex(c, large));
+}
+
+inline void HudDrawing::EmitGlyph(std::size_t g) {
+    const HudQuad& glyph = mGlyphQuads[g];
+    const Affine2x3& m = mAffine;
+    if (!(m.a == 1.0f && m.b == 0.0f && m.c == 0.0f && m.d == 1.0f && mGlyphMovesExactly[g])) {
+        EmitQuad(TransformBy(m, glyph));
+        return;
+    }
+    // A move only (text, symbols): a corner (x, y) goes to (1 x + 0 y + tx,
+    // 0 x + 1 y + ty), which for nonzero x and y is exactly (x + tx, y + ty). The
+    // quad keeps two x and two y values.
+    const float xl = glyph.p0.position.x + m.tx, xr = glyph.p1.position.x + m.tx;
+    const float yt = glyph.p0.position.y + m.ty, yb = glyph.p2.position.y + m.ty;
+    const HudQuad q{{{xl, yt}, glyph.p0.uv}, {{xr, yt}, glyph.p1.uv}, {{xr, yb}, glyph.p2.uv}, {{xl, yb}, glyph.p3.uv}};
+    // Inside every active bound (the test of each edge in its edge space, see
+    // ToEdge): written as it is, as the clipping would pass it. Anything else
+    // goes through the clipping.
+    auto in = [](float bound, float u, float v) { return bound <= ClipDisabled || ((u >= bound) & (v >= bound)); };
+    if (in(mClipBounds[0], xl, xr) & in(mClipBounds[1], -xl, -xr) & in(mClipBounds[2], yt, yb) &
+        in(mClipBounds[3], -yt, -yb)) {
+        PutQuad(q);
+    } else {
+        QuadFrom<0>(q);
+    }
 }
 
 void HudDrawing::DrawLine(Vector3 a, Vector3 b, float d) {
@@ -239,8 +315,7 @@ void HudDrawing::EmitQuad(const HudQuad& q) { QuadFrom<0>(q); }
 template <int E>
 void HudDrawing::QuadFrom(const HudQuad& q) {
     if constexpr (E >= 4) {
-        Put(q.p0, q.p1, q.p3);
-        Put(q.p2, q.p3, q.p1);
+        PutQuad(q);
     } else {
         const float bound = mClipBounds[E];
         if (!(bound <= ClipDisabled)) {

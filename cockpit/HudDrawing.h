@@ -187,10 +187,22 @@ private:
     void EmitQuad(const HudQuad& q);
     // EmitTriangle of the three corners.
     void Put(const HudVertex& p0, const HudVertex& p1, const HudVertex& p2);
+    // Both triangles of a quad, as Put(p0, p1, p3) then Put(p2, p3, p1).
+    void PutQuad(const HudQuad& q);
+    // True when, drawn by DrawText at height y, every glyph of a text would be
+    // clipped away whole (so that drawing it adds nothing); false when not certain.
+    bool TextClipsAway(float y) const;
+    // Glyph `g` at the current transform, clipped.
+    void EmitGlyph(std::size_t g);
 
     std::array<HudRect, 128> mRects{};
     // Each glyph's quad in HUD units about the origin (its rectangle scaled by GlyphSize).
     std::array<HudQuad, 128> mGlyphQuads{};
+    // Whether a glyph's quad has no zero coordinate: then moving it by (tx, ty)
+    // through the identity transform is exactly adding tx and ty to its corners.
+    std::array<bool, 128> mGlyphMovesExactly{};
+    // The largest of the glyphs' half-heights in HUD units.
+    float mMaxGlyphHalfHeight = 0.0f;
     std::array<engine::Vector3, MaxVertices> mVertices{};
     std::array<engine::Vector2, MaxVertices> mUVs{};
     std::array<std::int32_t, MaxVertices> mIndices{};
