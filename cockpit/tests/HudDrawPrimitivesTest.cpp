@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "cockpit/HudDrawing.h"
 #include "cockpit/tests/HudDrawTestSupport.h"
@@ -109,6 +112,79 @@ TEST(HudDrawText, GlyphSizeAndUnusableCodes) {
     d->DrawSymbol(':', 10.0f, 20.0f, false, G);
     ASSERT_EQ(d->VertexCount(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d->Vertices()[static_cast<std::size_t>(i)], Vector3(10.0f, 20.0f, 0.0f));
+}
+
+// Texts and symbols as each glyph's quad, turned into HUD units by the transform
+// in full and cut triangle by triangle from the first bound, give the same
+// buffers bit for bit, whatever the bounds and wherever the text lies.
+TEST(HudDrawText, SameAsEachGlyphThroughTheFullTransformAndClipping) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-1400.0f, 1400.0f);
+    const std::string chars = "0123456789-/ABCGZabz <>=?@[]\\^_`{|}~:\x7f\x01";
+    const float scales[] = {G, G, G, -G, 0.0f, 1.5f};
+    enum Bounds { None, Tapes, All, Sides, Low };
+    int compared = 0, drawnSome = 0;
+    for (int round = 0; round < 600; ++round) {
+        const Bounds bounds = static_cast<Bounds>(round % 5);
+        auto setBounds = [bounds](HudDrawing& d) {
+            if (bounds == Tapes || bounds == All) {
+                d.SetClipping(ClipEdge::Y_MIN, -75.0f);
+                d.SetClipping(ClipEdge::Y_MAX, 75.0f);
+            }
+            if (bounds == All || bounds == Sides) {
+                d.SetClipping(ClipEdge::X_MIN, -120.0f);
+                d.SetClipping(ClipEdge::X_MAX, 120.0f);
+            }
+            if (bounds == Low) d.SetClipping(ClipEdge::Y_MIN, -75.0f);
+        };
+        std::string text;
+        const int length = 1 + round % 5;
+        for (int i = 0; i < length; ++i) text += chars[random() % chars.size()];
+        if (round % 37 == 0) text += static_cast<char>(0xC3);  // past 127: no glyph
+        float x = place(random), y = place(random);
+        // Near the horizontal bounds (within a glyph's height), and at -0.
+        if (round % 3 == 1) y = (round % 2 ? 750.0f : -750.0f) + place(random) / 16.0f;
+        if (round % 11 == 0) x = y = -0.0f;
+        const bool large = round % 3 == 0;
+        const float scale = scales[round % 6];
+
+        auto fast = Fresh();
+        setBounds(*fast);
+        if (round % 4 == 0) {
+            fast->DrawSymbol(text[0], x, y, large, scale);
+        } else {
+            fast->DrawText(text, x, y, large, scale);
+        }
+
+        auto full = Fresh();
+        setBounds(*full);
+        Affine2x3 m = Affine2x3::Translation(x, y);
+        const std::string_view drawn = round % 4 == 0 ? std::string_view(text).substr(0, 1) : std::string_view(text);
+        for (const char ch : drawn) {
+            const auto code = static_cast<unsigned char>(ch);
+            if (code <= 127) {
+                const std::size_t glyph = large && ch >= '0' && ch <= '9' ? code - 15u : code;
+                const auto q = KORV::TransformBy(m, KORV::TransformBy(full->Rects()[glyph].ToQuad(), HudDrawing::GlyphSize));
+                full->ClipAndEmit(q.FirstTriangle(), ClipEdge::X_MIN);
+                full->ClipAndEmit(q.SecondTriangle(), ClipEdge::X_MIN);
+            }
+            if (round % 4 != 0) m = m.Translate(((large || (ch >= 'A' && ch <= 'Z')) ? 8.0f : 6.0f) * scale, 0.0f);
+        }
+
+        ASSERT_EQ(fast->VertexCount(), full->VertexCount()) << round << " \"" << text << "\" at " << x << ", " << y;
+        for (int i = 0; i < fast->VertexCount(); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(std::memcmp(&fast->Vertices()[k], &full->Vertices()[k], sizeof(Vector3)), 0) << round << " " << i;
+            ASSERT_EQ(std::memcmp(&fast->UVs()[k], &full->UVs()[k], sizeof(Vector2)), 0) << round << " " << i;
+        }
+        if (round % 4 != 0) {
+            EXPECT_EQ(fast->Transform(), m) << round;
+        }
+        ++compared;
+        if (fast->VertexCount() > 0) ++drawnSome;
+    }
+    EXPECT_EQ(compared, 600);
+    EXPECT_GT(drawnSome, 200);
 }
 
 TEST(HudDrawLine, CutAtTheNearPlaneAndProjected) {
