@@ -232,11 +232,24 @@ void HudDrawing::DrawText(std::string_view s, float x, float y, bool large, floa
     mAffine = Affine2x3::Translation(x, y);
     // (A scale that is not finite would make the later glyphs' heights NaN.)
     const bool drawn = !std::isfinite(scale) || !TextClipsAway(y);
+    // The transform only ever moves here (its linear part stays the identity), and
+    // the bounds stay as they are: both are held in locals for the whole text.
+    Affine2x3 m = mAffine;
+    const std::array<float, 4> bounds = mClipBounds;
     for (const char ch : s) {
-        if (drawn && static_cast<unsigned char>(ch) <= 127) EmitGlyph(GlyphIndex(ch, large));
+        if (drawn && static_cast<unsigned char>(ch) <= 127) {
+            const std::size_t g = GlyphIndex(ch, large);
+            if (mGlyphMovesExactly[g]) {
+                EmitMovedGlyph(mGlyphQuads[g], m.tx, m.ty, bounds);
+            } else {
+                mAffine = m;
+                EmitGlyph(g);
+            }
+        }
         const float advance = (large || IsUpper(ch)) ? 8.0f : 6.0f;
-        mAffine = mAffine.Translate(advance * scale, 0.0f);
+        m = m.Translate(advance * scale, 0.0f);
     }
+    mAffine = m;
 }
 
 bool HudDrawing::TextClipsAway(float y) const {
@@ -271,18 +284,21 @@ inline void HudDrawing::EmitGlyph(std::size_t g) {
         EmitQuad(TransformBy(m, glyph));
         return;
     }
+    EmitMovedGlyph(glyph, m.tx, m.ty, mClipBounds);
+}
+
+inline void HudDrawing::EmitMovedGlyph(const HudQuad& glyph, float tx, float ty, const std::array<float, 4>& bounds) {
     // A move only (text, symbols): a corner (x, y) goes to (1 x + 0 y + tx,
     // 0 x + 1 y + ty), which for nonzero x and y is exactly (x + tx, y + ty). The
     // quad keeps two x and two y values.
-    const float xl = glyph.p0.position.x + m.tx, xr = glyph.p1.position.x + m.tx;
-    const float yt = glyph.p0.position.y + m.ty, yb = glyph.p2.position.y + m.ty;
+    const float xl = glyph.p0.position.x + tx, xr = glyph.p1.position.x + tx;
+    const float yt = glyph.p0.position.y + ty, yb = glyph.p2.position.y + ty;
     const HudQuad q{{{xl, yt}, glyph.p0.uv}, {{xr, yt}, glyph.p1.uv}, {{xr, yb}, glyph.p2.uv}, {{xl, yb}, glyph.p3.uv}};
     // Inside every active bound (the test of each edge in its edge space, see
     // ToEdge): written as it is, as the clipping would pass it. Anything else
     // goes through the clipping.
     auto in = [](float bound, float u, float v) { return bound <= ClipDisabled || ((u >= bound) & (v >= bound)); };
-    if (in(mClipBounds[0], xl, xr) & in(mClipBounds[1], -xl, -xr) & in(mClipBounds[2], yt, yb) &
-        in(mClipBounds[3], -yt, -yb)) {
+    if (in(bounds[0], xl, xr) & in(bounds[1], -xl, -xr) & in(bounds[2], yt, yb) & in(bounds[3], -yt, -yb)) {
         PutQuad(q);
     } else {
         QuadFrom<0>(q);

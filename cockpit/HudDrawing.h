@@ -194,6 +194,9 @@ private:
     bool TextClipsAway(float y) const;
     // Glyph `g` at the current transform, clipped.
     void EmitGlyph(std::size_t g);
+    // A glyph whose corners move exactly (see mGlyphMovesExactly) moved by (tx,
+    // ty) through the identity transform, clipped against `bounds` (the current ones).
+    void EmitMovedGlyph(const HudQuad& glyph, float tx, float ty, const std::array<float, 4>& bounds);
 
     std::array<HudRect, 128> mRects{};
     // Each glyph's quad in HUD units about the origin (its rectangle scaled by GlyphSize).
