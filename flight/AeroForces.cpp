@@ -20,53 +20,99 @@ float TurbulenceStrength(float heightFt, float turbulence) {
     return strength * ground;
 }
 
+namespace {
+
+// Works out the forces of one batch of surfaces for the step and adds them to the sum,
+// in the batch's order; writes the wingtip surfaces' values.
+void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, const AeroSurface* leftWingtip,
+           const AeroSurface* rightWingtip, WingtipData& wingtips, Vector3& force, Vector3& moment) {
+    // The model uses the component table alone.
+    const AeroTableWeights weights{1.0f, 0.0f, 0.0f};
+    batch.SetBodyMotion(input.BodyAirflow, input.BodyAngularVelocity, input.LocalToWorld, input.RunwayMatrix,
+                        input.Density);
+    // Without turbulence the noise is multiplied by zero: skip it.
+    if (e != 0.0f) {
+        for (int i = 0; i < batch.Size(); ++i) {
+            Vector3 gradient;
+            const Vector3 p = batch.WorldPosition(i) * 0.02f;
+            const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
+            const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
+            batch.SetAirflow(i, batch.Airflow(i) + bodyGradient * (3.0f * e), input.Density * (1.0f - 0.4f * e * n));
+        }
+    }
+    batch.Compute(weights);
+    for (int i = 0; i < batch.Size(); ++i) {
+        const ForceAndMoment fm = batch.Forces(i);
+        force = force + fm.Force;
+        moment = moment + fm.Moment;
+        const AeroSurface* s = &batch.Surface(i);
+        if (s == leftWingtip) {
+            wingtips.leftAoa = batch.AngleOfAttack(i);
+            wingtips.leftAirflow = batch.Airflow(i);
+        } else if (s == rightWingtip) {
+            wingtips.rightAoa = batch.AngleOfAttack(i);
+            wingtips.rightAirflow = batch.Airflow(i);
+        }
+    }
+}
+
+}  // namespace
+
+// The surfaces go through the batches in array order, and their forces are added
+// in that order: how they are grouped into batches does not change the numbers (each
+// surface's are worked out on their own).
+
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
                                  const AeroForcesInput& input, const AeroSurface* leftWingtip,
                                  const AeroSurface* rightWingtip, WingtipData& wingtips) {
     const float e = TurbulenceStrength(input.RunwayPositionFt.y, input.Turbulence);
-    // The model uses the component table alone.
-    const AeroTableWeights weights{1.0f, 0.0f, 0.0f};
-
-    // The surfaces go through the batch in array order, and their forces are added
-    // in that order.
     Vector3 force = Vector3::zero();
     Vector3 moment = Vector3::zero();
     AeroSurfaceBatch batch;
-    const auto addUp = [&] {
-        batch.SetBodyMotion(input.BodyAirflow, input.BodyAngularVelocity, input.LocalToWorld, input.RunwayMatrix,
-                            input.Density);
-        // Without turbulence the noise is multiplied by zero: skip it.
-        if (e != 0.0f) {
-            for (int i = 0; i < batch.Size(); ++i) {
-                Vector3 gradient;
-                const Vector3 p = batch.WorldPosition(i) * 0.02f;
-                const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
-                const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
-                batch.SetAirflow(i, batch.Airflow(i) + bodyGradient * (3.0f * e), input.Density * (1.0f - 0.4f * e * n));
-            }
-        }
-        batch.Compute(weights);
-        for (int i = 0; i < batch.Size(); ++i) {
-            const ForceAndMoment fm = batch.Forces(i);
-            force = force + fm.Force;
-            moment = moment + fm.Moment;
-            const AeroSurface* s = &batch.Surface(i);
-            if (s == leftWingtip) {
-                wingtips.leftAoa = batch.AngleOfAttack(i);
-                wingtips.leftAirflow = batch.Airflow(i);
-            } else if (s == rightWingtip) {
-                wingtips.rightAoa = batch.AngleOfAttack(i);
-                wingtips.rightAirflow = batch.Airflow(i);
-            }
-        }
-        batch.Clear();
-    };
     for (const auto& s : surfaces) {
         if (!s->Active) continue;
         batch.Add(*s);
-        if (batch.Full()) addUp();
+        if (batch.Full()) {
+            AddUp(batch, input, e, leftWingtip, rightWingtip, wingtips, force, moment);
+            batch.Clear();
+        }
     }
-    if (batch.Size() > 0) addUp();
+    if (batch.Size() > 0) AddUp(batch, input, e, leftWingtip, rightWingtip, wingtips, force, moment);
+    return {force, moment};
+}
+
+void AeroForceBatches::Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces) {
+    const size_t made = mBatches.size();
+    size_t used = 0;                     // batches in use so far
+    AeroSurfaceBatch* batch = nullptr;   // the last of them
+    int i = AeroSurfaceBatch::Capacity;  // the next surface's place in it
+    for (const auto& pointer : surfaces) {
+        const AeroSurface& s = *pointer;
+        if (!s.Active) continue;
+        if (i == AeroSurfaceBatch::Capacity) {
+            if (used >= made && used == mBatches.size()) mBatches.emplace_back();
+            batch = &mBatches[used++];
+            i = 0;
+        }
+        batch->Keep(i++, s);  // places fill in order: i <= Size()
+    }
+    // The last batch in use ends at i; the ones after it were used by more surfaces.
+    if (batch) batch->Shrink(i);
+    for (size_t k = used; k < mBatches.size(); ++k) mBatches[k].Shrink(0);
+    mCount = static_cast<int>(used);
+}
+
+ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
+                                 const AeroForcesInput& input, const AeroSurface* leftWingtip,
+                                 const AeroSurface* rightWingtip, WingtipData& wingtips,
+                                 AeroForceBatches& batches) {
+    const float e = TurbulenceStrength(input.RunwayPositionFt.y, input.Turbulence);
+    Vector3 force = Vector3::zero();
+    Vector3 moment = Vector3::zero();
+    batches.Update(surfaces);
+    for (int k = 0; k < batches.Count(); ++k)
+        AddUp(batches.Batches()[static_cast<size_t>(k)], input, e, leftWingtip, rightWingtip, wingtips, force,
+              moment);
     return {force, moment};
 }
 

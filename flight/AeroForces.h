@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "flight/AeroSurface.h"
+#include "flight/AeroSurfaceBatch.h"
 #include "flight/WingtipData.h"
 
 namespace KORV {
@@ -39,5 +40,30 @@ float TurbulenceStrength(float heightFt, float turbulence);
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
                                  const AeroForcesInput& input, const AeroSurface* leftWingtip,
                                  const AeroSurface* rightWingtip, WingtipData& wingtips);
+
+// Batches of the active surfaces kept from one step to the next, so that a step copies
+// into them only the surfaces whose frame changed (a new deflection) or that came,
+// went or moved in the array. Empty at first.
+class AeroForceBatches {
+public:
+    // Brings the batches in line with the active surfaces of `surfaces`, in array order.
+    void Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces);
+
+    std::vector<AeroSurfaceBatch>& Batches() { return mBatches; }
+    // The number of batches in use (those after them are empty).
+    int Count() const { return mCount; }
+
+private:
+    std::vector<AeroSurfaceBatch> mBatches;
+    int mCount = 0;
+};
+
+// The same sum with batches kept in `batches` between calls (the numbers are the
+// ones the form above gives). Allocates only when more surfaces are active than
+// ever before with these batches.
+ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
+                                 const AeroForcesInput& input, const AeroSurface* leftWingtip,
+                                 const AeroSurface* rightWingtip, WingtipData& wingtips,
+                                 AeroForceBatches& batches);
 
 }  // namespace KORV

@@ -5,6 +5,8 @@
 // give the same numbers.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "flight/AeroSurface.h"
 
@@ -27,6 +29,17 @@ public:
     }
     // Queues a surface whose inputs SetBodyMotion sets. Not when Full().
     void Add(const AeroSurface& surface) { Queue(surface); }
+
+    // Makes `surface` queued surface i (0 .. Size(), Size() adding it, not when Full()),
+    // as Add would, unless it is that surface already with the frame of its last
+    // SetDeflection: a batch kept from step to step copies only the surfaces that moved.
+    void Keep(int i, const AeroSurface& surface) {
+        if (i < mSize && mSurfaces[i] == &surface && mFrameStamps[i] == surface.mFrameStamp) return;
+        if (i == mSize) ++mSize;
+        Copy(i, surface);
+    }
+    // Forgets the queued surfaces from `size` on (size <= Size()).
+    void Shrink(int size) { mSize = size; }
 
     // The inputs of every queued surface as a point of a moving rigid body: the
     // airflow it meets is the body's airflow less angularVelocity x centre of pressure
@@ -61,7 +74,12 @@ public:
 private:
     int Queue(const AeroSurface& surface) {
         const int i = mSize++;
+        Copy(i, surface);
+        return i;
+    }
+    void Copy(int i, const AeroSurface& surface) {
         mSurfaces[i] = &surface;
+        mFrameStamps[i] = surface.mFrameStamp;
         mNormalX[i] = surface.mNormal.x;
         mNormalY[i] = surface.mNormal.y;
         mNormalZ[i] = surface.mNormal.z;
@@ -77,11 +95,11 @@ private:
         mArea[i] = surface.mArea;
         mChordLength[i] = surface.mChord;
         mInducedDenominator[i] = surface.mInducedDenominator;
-        return i;
     }
 
     int mSize = 0;
     const AeroSurface* mSurfaces[Capacity] = {};
+    std::uint64_t mFrameStamps[Capacity] = {};
     // One entry per queued surface. Entries past the last surface keep earlier values
     // (zero at first): the vector passes compute on them and their results go unread.
     alignas(16) float mAirflowX[Capacity] = {}, mAirflowY[Capacity] = {}, mAirflowZ[Capacity] = {};

@@ -1,6 +1,7 @@
 #include "flight/AeroForces.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -167,4 +168,65 @@ TEST(AeroForces, NonFiniteAirflowLeavesTheSumFinite) {
     EXPECT_TRUE(sum.Force.IsFinite());
     EXPECT_TRUE(sum.Moment.IsFinite());
     EXPECT_EQ(tips.leftAoa, 0.0f);
+}
+
+namespace {
+
+// Bit-for-bit equality of two sums and of the wingtip values they wrote.
+void ExpectSame(const ForceAndMoment& a, const ForceAndMoment& b, const KORV::WingtipData& ta,
+                const KORV::WingtipData& tb) {
+    const auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(same(a.Force[k], b.Force[k])) << "force " << k << ": " << a.Force[k] << " vs " << b.Force[k];
+        EXPECT_TRUE(same(a.Moment[k], b.Moment[k])) << "moment " << k << ": " << a.Moment[k] << " vs " << b.Moment[k];
+        EXPECT_TRUE(same(ta.leftAirflow[k], tb.leftAirflow[k]));
+        EXPECT_TRUE(same(ta.rightAirflow[k], tb.rightAirflow[k]));
+    }
+    EXPECT_TRUE(same(ta.leftAoa, tb.leftAoa));
+    EXPECT_TRUE(same(ta.rightAoa, tb.rightAoa));
+}
+
+}  // namespace
+
+// Batches kept between steps must give the numbers of a fresh sum whatever changed in
+// between: deflections, surfaces switched off and on (across a batch boundary), a new
+// surface array (whose surfaces may sit where the old ones were), turbulence.
+TEST(AeroForces, KeptBatchesGiveTheFreshSumAfterEveryChange) {
+    Scene scene(20.0f);  // in ground effect
+    scene.input.BodyAngularVelocity = Vector3(0.05f, -0.02f, 0.1f);
+    KORV::AeroForceBatches kept;
+    const auto step = [&](const char* what) {
+        SCOPED_TRACE(what);
+        KORV::WingtipData fresh, cached;
+        const ForceAndMoment a = scene.Run(fresh);
+        const ForceAndMoment b =
+            KORV::ComputeAeroForces(scene.surfaces, scene.input, scene.left, scene.right, cached, kept);
+        ExpectSame(a, b, fresh, cached);
+    };
+    step("first step");
+    step("nothing changed");
+    ControlSurfaceGroups groups(scene.surfaces);
+    groups.LeftInnerElevon.SetDeflection(-12.0f);
+    groups.RightRudder.SetDeflection(7.5f);
+    step("two surfaces deflected");
+    for (int i = 0; i < 20; ++i) scene.surfaces[static_cast<size_t>(i)]->Active = false;
+    step("20 off: one batch fewer");
+    groups.LeftInnerElevon.SetDeflection(3.0f);
+    scene.surfaces[3]->Active = true;
+    scene.surfaces[15]->Active = true;
+    step("two back on and a deflection");
+    for (const auto& s : scene.surfaces) s->Active = false;
+    step("none active");
+    for (const auto& s : scene.surfaces) s->Active = true;
+    scene.input.Turbulence = 2.0f;
+    step("all back, with turbulence");
+    // A new array: the old surfaces go, and the new ones may be made at their addresses.
+    scene.surfaces.clear();
+    scene.surfaces = Model().CreateSurfaces();
+    ControlSurfaceGroups(scene.surfaces).LeftOuterElevon.SetDeflection(-4.0f);
+    scene.left = scene.surfaces.front().get();
+    scene.right = scene.surfaces.back().get();
+    step("a new surface array");
+    scene.surfaces.resize(17);
+    step("17 surfaces: a batch of one");
 }
