@@ -41,10 +41,13 @@ void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, const
         }
     }
     batch.Compute(weights);
+    // In locals, so that the sums stay in registers rather than go through the references.
+    Vector3 f = force;
+    Vector3 m = moment;
     for (int i = 0; i < batch.Size(); ++i) {
         const ForceAndMoment fm = batch.Forces(i);
-        force = force + fm.Force;
-        moment = moment + fm.Moment;
+        f = f + fm.Force;
+        m = m + fm.Moment;
         const AeroSurface* s = &batch.Surface(i);
         if (s == leftWingtip) {
             wingtips.leftAoa = batch.AngleOfAttack(i);
@@ -54,6 +57,8 @@ void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, const
             wingtips.rightAirflow = batch.Airflow(i);
         }
     }
+    force = f;
+    moment = m;
 }
 
 }  // namespace

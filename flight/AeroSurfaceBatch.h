@@ -12,7 +12,7 @@
 
 class AeroSurfaceBatch {
 public:
-    static constexpr int Capacity = 16;
+    static constexpr int Capacity = 64;  // the orbiter's 57 surfaces in one batch
 
     int Size() const { return mSize; }
     bool Full() const { return mSize == Capacity; }

@@ -87,7 +87,7 @@ struct Cases {
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         const auto direction = [&] { return Vector3(unit(random), unit(random), unit(random) + 0.1f).normalized(); };
         const std::shared_ptr<const AeroTable> tables[] = {Table(0.8f), Table(1.3f), Table(2.1f)};
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < AeroSurfaceBatch::Capacity + 7; ++i) {  // every batch size from every start 0..6
             const Vector3 normal = direction();
             const Vector3 chord = Vector3::Cross(normal, direction()).normalized();
             const auto& t = tables[i % 3];
