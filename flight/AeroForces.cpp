@@ -23,9 +23,10 @@ float TurbulenceStrength(float heightFt, float turbulence) {
 namespace {
 
 // Works out the forces of one batch of surfaces for the step and adds them to the sum,
-// in the batch's order; writes the wingtip surfaces' values.
-void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, const AeroSurface* leftWingtip,
-           const AeroSurface* rightWingtip, WingtipData& wingtips, Vector3& force, Vector3& moment) {
+// in the batch's order. The batch's surfaces leftSlot and rightSlot (-1: none) are the
+// wingtip surfaces whose values go into `wingtips`.
+void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, int leftSlot, int rightSlot,
+           WingtipData& wingtips, Vector3& force, Vector3& moment) {
     // The model uses the component table alone.
     const AeroTableWeights weights{1.0f, 0.0f, 0.0f};
     batch.SetBodyMotion(input.BodyAirflow, input.BodyAngularVelocity, input.LocalToWorld, input.RunwayMatrix,
@@ -41,24 +42,31 @@ void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, const
         }
     }
     batch.Compute(weights);
-    // In locals, so that the sums stay in registers rather than go through the references.
-    Vector3 f = force;
-    Vector3 m = moment;
+    batch.AddForces(force, moment);
+    if (leftSlot >= 0) {
+        wingtips.leftAoa = batch.AngleOfAttack(leftSlot);
+        wingtips.leftAirflow = batch.Airflow(leftSlot);
+    }
+    if (rightSlot >= 0) {
+        wingtips.rightAoa = batch.AngleOfAttack(rightSlot);
+        wingtips.rightAirflow = batch.Airflow(rightSlot);
+    }
+}
+
+// The places in `batch` whose values go to the left and right wingtip: the last place
+// of each surface, as writing them surface by surface leaves them; a surface that is
+// both counts as the left one.
+void FindWingtips(const AeroSurfaceBatch& batch, const AeroSurface* left, const AeroSurface* right, int& leftSlot,
+                  int& rightSlot) {
+    leftSlot = rightSlot = -1;
     for (int i = 0; i < batch.Size(); ++i) {
-        const ForceAndMoment fm = batch.Forces(i);
-        f = f + fm.Force;
-        m = m + fm.Moment;
         const AeroSurface* s = &batch.Surface(i);
-        if (s == leftWingtip) {
-            wingtips.leftAoa = batch.AngleOfAttack(i);
-            wingtips.leftAirflow = batch.Airflow(i);
-        } else if (s == rightWingtip) {
-            wingtips.rightAoa = batch.AngleOfAttack(i);
-            wingtips.rightAirflow = batch.Airflow(i);
+        if (s == left) {
+            leftSlot = i;
+        } else if (s == right) {
+            rightSlot = i;
         }
     }
-    force = f;
-    moment = m;
 }
 
 }  // namespace
@@ -74,23 +82,27 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
     Vector3 force = Vector3::zero();
     Vector3 moment = Vector3::zero();
     AeroSurfaceBatch batch;
+    const auto addUp = [&] {
+        int left = -1, right = -1;
+        FindWingtips(batch, leftWingtip, rightWingtip, left, right);
+        AddUp(batch, input, e, left, right, wingtips, force, moment);
+        batch.Clear();
+    };
     for (const auto& s : surfaces) {
         if (!s->Active) continue;
         batch.Add(*s);
-        if (batch.Full()) {
-            AddUp(batch, input, e, leftWingtip, rightWingtip, wingtips, force, moment);
-            batch.Clear();
-        }
+        if (batch.Full()) addUp();
     }
-    if (batch.Size() > 0) AddUp(batch, input, e, leftWingtip, rightWingtip, wingtips, force, moment);
+    if (batch.Size() > 0) addUp();
     return {force, moment};
 }
 
-void AeroForceBatches::Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces) {
+bool AeroForceBatches::Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces) {
     const size_t made = mBatches.size();
     size_t used = 0;                     // batches in use so far
     AeroSurfaceBatch* batch = nullptr;   // the last of them
     int i = AeroSurfaceBatch::Capacity;  // the next surface's place in it
+    bool moved = false;
     for (const auto& pointer : surfaces) {
         const AeroSurface& s = *pointer;
         if (!s.Active) continue;
@@ -99,12 +111,19 @@ void AeroForceBatches::Update(const std::vector<std::shared_ptr<AeroSurface>>& s
             batch = &mBatches[used++];
             i = 0;
         }
-        batch->Keep(i++, s);  // places fill in order: i <= Size()
+        moved |= batch->Keep(i++, s);  // places fill in order: i <= Size()
     }
     // The last batch in use ends at i; the ones after it were used by more surfaces.
-    if (batch) batch->Shrink(i);
-    for (size_t k = used; k < mBatches.size(); ++k) mBatches[k].Shrink(0);
+    if (batch && batch->Size() != i) {
+        batch->Shrink(i);
+        moved = true;
+    }
+    for (size_t k = used; k < mBatches.size(); ++k) {
+        if (mBatches[k].Size() != 0) moved = true;
+        mBatches[k].Shrink(0);
+    }
     mCount = static_cast<int>(used);
+    return moved;
 }
 
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
@@ -114,10 +133,20 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
     const float e = TurbulenceStrength(input.RunwayPositionFt.y, input.Turbulence);
     Vector3 force = Vector3::zero();
     Vector3 moment = Vector3::zero();
-    batches.Update(surfaces);
+    AeroForceBatches::Wingtips& tips = batches.mWingtips;
+    if (batches.Update(surfaces) || !tips.Valid || tips.Left != leftWingtip || tips.Right != rightWingtip) {
+        // Where the wingtip surfaces are, kept until the batches name other surfaces.
+        tips = {leftWingtip, rightWingtip, -1, -1, -1, -1, true};
+        for (int k = 0; k < batches.Count(); ++k) {
+            int left = -1, right = -1;
+            FindWingtips(batches.Batches()[static_cast<size_t>(k)], leftWingtip, rightWingtip, left, right);
+            if (left >= 0) tips.LeftBatch = k, tips.LeftSlot = left;
+            if (right >= 0) tips.RightBatch = k, tips.RightSlot = right;
+        }
+    }
     for (int k = 0; k < batches.Count(); ++k)
-        AddUp(batches.Batches()[static_cast<size_t>(k)], input, e, leftWingtip, rightWingtip, wingtips, force,
-              moment);
+        AddUp(batches.Batches()[static_cast<size_t>(k)], input, e, k == tips.LeftBatch ? tips.LeftSlot : -1,
+              k == tips.RightBatch ? tips.RightSlot : -1, wingtips, force, moment);
     return {force, moment};
 }
 

@@ -47,15 +47,28 @@ ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>
 class AeroForceBatches {
 public:
     // Brings the batches in line with the active surfaces of `surfaces`, in array order.
-    void Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces);
+    // Returns whether a place in them now names another surface (or none).
+    bool Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces);
 
     std::vector<AeroSurfaceBatch>& Batches() { return mBatches; }
     // The number of batches in use (those after them are empty).
     int Count() const { return mCount; }
 
 private:
+    friend ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>&,
+                                            const AeroForcesInput&, const AeroSurface*, const AeroSurface*,
+                                            WingtipData&, AeroForceBatches&);
+    // Where the force sum last found its wingtip surfaces (batch and place, -1: none).
+    struct Wingtips {
+        const AeroSurface* Left = nullptr;
+        const AeroSurface* Right = nullptr;
+        int LeftBatch = -1, LeftSlot = -1, RightBatch = -1, RightSlot = -1;
+        bool Valid = false;
+    };
+
     std::vector<AeroSurfaceBatch> mBatches;
     int mCount = 0;
+    Wingtips mWingtips;
 };
 
 // The same sum with batches kept in `batches` between calls (the numbers are the

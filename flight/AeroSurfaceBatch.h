@@ -33,10 +33,13 @@ public:
     // Makes `surface` queued surface i (0 .. Size(), Size() adding it, not when Full()),
     // as Add would, unless it is that surface already with the frame of its last
     // SetDeflection: a batch kept from step to step copies only the surfaces that moved.
-    void Keep(int i, const AeroSurface& surface) {
-        if (i < mSize && mSurfaces[i] == &surface && mFrameStamps[i] == surface.mFrameStamp) return;
+    // Returns whether place i named another surface before (or none).
+    bool Keep(int i, const AeroSurface& surface) {
+        const bool same = i < mSize && mSurfaces[i] == &surface;
+        if (same && mFrameStamps[i] == surface.mFrameStamp) return false;
         if (i == mSize) ++mSize;
         Copy(i, surface);
+        return !same;
     }
     // Forgets the queued surfaces from `size` on (size <= Size()).
     void Shrink(int size) { mSize = size; }
@@ -70,6 +73,10 @@ public:
         return {{mForceX[i], mForceY[i], mForceZ[i]}, {mMomentX[i], mMomentY[i], mMomentZ[i]}};
     }
     float AngleOfAttack(int i) const { return mAlpha[i]; }
+    // Adds the forces and moments of the queued surfaces to force and moment, one
+    // surface after the other in queue order (the numbers of adding Forces(i) for
+    // i = 0, 1, ...). After Compute.
+    void AddForces(engine::Vector3& force, engine::Vector3& moment) const;
 
 private:
     int Queue(const AeroSurface& surface) {

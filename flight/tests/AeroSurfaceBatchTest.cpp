@@ -209,3 +209,28 @@ TEST(AeroSurfaceBatch, BodyMotionGivesEachSurfaceItsPointsAirflowAndHeight) {
         EXPECT_NEAR(batch.AngleOfAttack(i), alpha, 1e-5f);
     }
 }
+
+// The ordered sum of the batch's results is the one of adding Forces(i) one by one,
+// bit for bit, for every size (whole groups of four and the surfaces left over).
+TEST(AeroSurfaceBatch, AddForcesIsTheSumSurfaceBySurface) {
+    const Cases c;
+    for (int count = 0; count <= 11; ++count) {
+        SCOPED_TRACE(count);
+        AeroSurfaceBatch batch;
+        for (int i = 0; i < count; ++i) {
+            const Input& in = c.inputs[static_cast<size_t>(i)];
+            // Non-finite airflow gives zeros: take a finite one so every term counts.
+            batch.Add(*c.surfaces[static_cast<size_t>(i)], i % 10 >= 7 ? Vector3(3.0f, 40.0f, -90.0f) : in.airflow,
+                      in.height, in.density);
+        }
+        batch.Compute({});
+        Vector3 wantForce(1.5f, -2.0f, 1e-3f), wantMoment(-7.0f, 0.25f, 3.0f);
+        Vector3 force = wantForce, moment = wantMoment;
+        for (int i = 0; i < count; ++i) {
+            wantForce = wantForce + batch.Forces(i).Force;
+            wantMoment = wantMoment + batch.Forces(i).Moment;
+        }
+        batch.AddForces(force, moment);
+        EXPECT_TRUE(SameBits(force, wantForce) && SameBits(moment, wantMoment));
+    }
+}
