@@ -96,7 +96,9 @@ void OrbiterImplementation::Awake() {
 }
 
 void OrbiterImplementation::OnDestroy() {
-    FinishAeroTask();
+    // A force task nobody waited for has not run and no one will read it: it is
+    // dropped unrun (no worker holds it).
+    mAeroTask = engine::Task<ForceAndMoment>::FromResult(ForceAndMoment::Zero);
     engine::Physics::SetAutoSimulation(true);
 }
 

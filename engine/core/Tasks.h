@@ -227,6 +227,11 @@ public:
             return pool.Run([g = std::decay_t<F>(std::forward<F>(f))]() mutable { g(); });
         }
     }
+    // Runs `f` on the thread that first waits for it, as Task<T>::Deferred.
+    template <class F>
+    static Task Deferred(F&& f) {
+        return Task(std::make_shared<detail::TaskJob<void, std::decay_t<F>>>(std::forward<F>(f)));
+    }
     // A task that has already completed.
     static Task Completed() {
         return Task(std::make_shared<detail::TaskCompleted<void>>(detail::TaskResultState<void>::Completed{}));

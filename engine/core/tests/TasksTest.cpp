@@ -43,6 +43,29 @@ TEST(Tasks, ResultsOfValueAndVoidTasks) {
     EXPECT_EQ(TaskPool::Global().WorkerCount(), TaskPool::UsableCpuCount() - 1);
 }
 
+TEST(Tasks, ADeferredTaskRunsOnceOnTheFirstWaiterAndNeverUnasked) {
+    std::atomic<int> runs{0};
+    std::thread::id ranOn;
+    const auto deferred = Task<int>::Deferred([&] {
+        ++runs;
+        ranOn = std::this_thread::get_id();
+        return 7;
+    });
+    EXPECT_FALSE(deferred.IsCompleted());
+    EXPECT_EQ(runs.load(), 0);  // no worker picks it up
+    std::thread([&] { EXPECT_EQ(deferred.Result(), 7); }).join();
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(deferred.Result(), 7);
+    EXPECT_EQ(runs.load(), 1);
+
+    bool ran = false;
+    { const auto dropped = Task<void>::Deferred([&] { ran = true; }); }
+    EXPECT_FALSE(ran);
+    const auto bad = Task<int>::Deferred([]() -> int { throw std::runtime_error("later"); });
+    EXPECT_THROW(bad.Wait(), std::runtime_error);
+    EXPECT_TRUE(bad.IsFaulted());
+}
+
 TEST(Tasks, AWorkerlessPoolRunsEachJobWhereItIsHandedOver) {
     TaskPool pool(0);
     EXPECT_EQ(pool.WorkerCount(), 0u);
