@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "flight/AeroSurface.h"
+#include "flight/AeroSurfaceBatch.h"
 #include "flight/WingtipData.h"
 
 namespace KORV {
@@ -39,5 +40,43 @@ float TurbulenceStrength(float heightFt, float turbulence);
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
                                  const AeroForcesInput& input, const AeroSurface* leftWingtip,
                                  const AeroSurface* rightWingtip, WingtipData& wingtips);
+
+// Batches of the active surfaces kept from one step to the next, so that a step copies
+// into them only the surfaces whose frame changed (a new deflection) or that came,
+// went or moved in the array. Empty at first.
+class AeroForceBatches {
+public:
+    // Brings the batches in line with the active surfaces of `surfaces`, in array order.
+    // Returns whether a place in them now names another surface (or none).
+    bool Update(const std::vector<std::shared_ptr<AeroSurface>>& surfaces);
+
+    std::vector<AeroSurfaceBatch>& Batches() { return mBatches; }
+    // The number of batches in use (those after them are empty).
+    int Count() const { return mCount; }
+
+private:
+    friend ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>&,
+                                            const AeroForcesInput&, const AeroSurface*, const AeroSurface*,
+                                            WingtipData&, AeroForceBatches&);
+    // Where the force sum last found its wingtip surfaces (batch and place, -1: none).
+    struct Wingtips {
+        const AeroSurface* Left = nullptr;
+        const AeroSurface* Right = nullptr;
+        int LeftBatch = -1, LeftSlot = -1, RightBatch = -1, RightSlot = -1;
+        bool Valid = false;
+    };
+
+    std::vector<AeroSurfaceBatch> mBatches;
+    int mCount = 0;
+    Wingtips mWingtips;
+};
+
+// The same sum with batches kept in `batches` between calls (the numbers are the
+// ones the form above gives). Allocates only when more surfaces are active than
+// ever before with these batches.
+ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
+                                 const AeroForcesInput& input, const AeroSurface* leftWingtip,
+                                 const AeroSurface* rightWingtip, WingtipData& wingtips,
+                                 AeroForceBatches& batches);
 
 }  // namespace KORV

@@ -2,7 +2,10 @@
 
 #include "flight/AeroSurfaceBatch.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -11,6 +14,41 @@ using engine::Quaternion;
 using engine::Vector3;
 
 const ForceAndMoment ForceAndMoment::Zero{Vector3::zero(), Vector3::zero()};
+
+namespace {
+
+// The last frame stamp given out (AeroSurface::mFrameStamp).
+std::atomic<std::uint64_t> gLastFrameStamp{0};
+
+// The rotation SetDeflection made last, by angle and axis bit for bit: the inner and
+// outer elevon of a side turn by the same angle about the same axis one after the
+// other, and the second takes the first one's matrix instead of working it out again.
+struct LastRotation {
+    std::uint32_t Angle = 0;
+    std::uint32_t Axis[3] = {};
+    bool Valid = false;
+    Matrix4x4 Rotation;
+};
+thread_local LastRotation gLastRotation;
+
+Matrix4x4 HingeRotation(float angleDeg, Vector3 axis) {
+    LastRotation& last = gLastRotation;
+    const std::uint32_t angle = std::bit_cast<std::uint32_t>(angleDeg);
+    const std::uint32_t ax = std::bit_cast<std::uint32_t>(axis.x);
+    const std::uint32_t ay = std::bit_cast<std::uint32_t>(axis.y);
+    const std::uint32_t az = std::bit_cast<std::uint32_t>(axis.z);
+    if (!last.Valid || last.Angle != angle || last.Axis[0] != ax || last.Axis[1] != ay || last.Axis[2] != az) {
+        last.Rotation = Matrix4x4::Rotate(Quaternion::AngleAxis(angleDeg, axis));
+        last.Angle = angle;
+        last.Axis[0] = ax;
+        last.Axis[1] = ay;
+        last.Axis[2] = az;
+        last.Valid = true;
+    }
+    return last.Rotation;
+}
+
+}  // namespace
 
 AeroSurface::AeroSurface(std::shared_ptr<const AeroTable> componentTable,
                          std::shared_ptr<const AeroTable> supersonicTable,
@@ -42,11 +80,12 @@ AeroSurface::AeroSurface(std::shared_ptr<const AeroTable> componentTable,
 void AeroSurface::SetDeflection(float angleDeg) {
     if (angleDeg == mDeflection) return;
     mDeflection = angleDeg;
-    const Matrix4x4 r = Matrix4x4::Rotate(Quaternion::AngleAxis(angleDeg, mHingeAxis));
+    const Matrix4x4 r = HingeRotation(angleDeg, mHingeAxis);
     CentreOfPressure = mHingePoint + r.MultiplyVector(mRestCentreOfPressure - mHingePoint);
     mNormal = r.MultiplyVector(mRestNormal);
     mChordAxis = r.MultiplyVector(mRestChordAxis);
     mSpan = Vector3::Cross(mChordAxis, mNormal);
+    mFrameStamp = gLastFrameStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float density,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     const engine::Vector3 mRestChordAxis;
 
     // At the current deflection; SetDeflection writes them (and the span kept with them).
+    // The force sum's kept batches (AeroForceBatches) read them again only after a
+    // SetDeflection has changed them.
     engine::Vector3 CentreOfPressure;
     engine::Vector3 mNormal;
     engine::Vector3 mChordAxis;
@@ -85,6 +88,10 @@ private:
     // Worked out when the frame or the constants are set, not every step.
     engine::Vector3 mSpan;      // Cross(mChordAxis, mNormal) at the current deflection
     float mInducedDenominator;  // AspectRatio * pi * mEfficiency
+    // Changes each time SetDeflection makes a new frame, to a value no surface has had
+    // before, so that a surface and its stamp name one frame (a surface made later at
+    // the same address has a stamp of its own).
+    std::uint64_t mFrameStamp = 0;
 };
 
 // The surfaces of one name, in the order of the surface array. The members are

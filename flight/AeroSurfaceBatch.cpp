@@ -148,3 +148,37 @@ void AeroSurfaceBatch::Compute(const AeroTableWeights& weights) {
         Store(mMomentZ + k, Select(moving, mz, zero));
     }
 }
+
+void AeroSurfaceBatch::AddForces(Vector3& force, Vector3& moment) const {
+    // Four surfaces at a time: their six components are turned into one
+    // (force x, y, z, moment x) and one (moment y, z) vector a surface, which are added
+    // to the sums surface by surface, each lane the float sum of its own component.
+    Float4 a{force.x, force.y, force.z, moment.x};
+    Float4 b{moment.y, moment.z, 0.0f, 0.0f};
+    int k = 0;
+    for (; k + 4 <= mSize; k += 4) {
+        const Float4 fx = Load(mForceX + k), fy = Load(mForceY + k), fz = Load(mForceZ + k);
+        const Float4 mx = Load(mMomentX + k), my = Load(mMomentY + k), mz = Load(mMomentZ + k);
+        const Float4 xy01 = __builtin_shufflevector(fx, fy, 0, 4, 1, 5);
+        const Float4 zm01 = __builtin_shufflevector(fz, mx, 0, 4, 1, 5);
+        const Float4 xy23 = __builtin_shufflevector(fx, fy, 2, 6, 3, 7);
+        const Float4 zm23 = __builtin_shufflevector(fz, mx, 2, 6, 3, 7);
+        const Float4 yz01 = __builtin_shufflevector(my, mz, 0, 4, 1, 5);
+        const Float4 yz23 = __builtin_shufflevector(my, mz, 2, 6, 3, 7);
+        a = a + __builtin_shufflevector(xy01, zm01, 0, 1, 4, 5);
+        b = b + yz01;
+        a = a + __builtin_shufflevector(xy01, zm01, 2, 3, 6, 7);
+        b = b + __builtin_shufflevector(yz01, yz01, 2, 3, 2, 3);
+        a = a + __builtin_shufflevector(xy23, zm23, 0, 1, 4, 5);
+        b = b + yz23;
+        a = a + __builtin_shufflevector(xy23, zm23, 2, 3, 6, 7);
+        b = b + __builtin_shufflevector(yz23, yz23, 2, 3, 2, 3);
+    }
+    for (; k < mSize; ++k) {
+        a = a + Float4{mForceX[k], mForceY[k], mForceZ[k], mMomentX[k]};
+        b = b + Float4{mMomentY[k], mMomentZ[k], 0.0f, 0.0f};
+    }
+    force = {a[0], a[1], a[2]};
+    moment = {a[3], b[0], b[1]};
+}
+

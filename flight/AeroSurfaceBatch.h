@@ -5,12 +5,14 @@
 // give the same numbers.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "flight/AeroSurface.h"
 
 class AeroSurfaceBatch {
 public:
-    static constexpr int Capacity = 16;
+    static constexpr int Capacity = 64;  // the orbiter's 57 surfaces in one batch
 
     int Size() const { return mSize; }
     bool Full() const { return mSize == Capacity; }
@@ -27,6 +29,20 @@ public:
     }
     // Queues a surface whose inputs SetBodyMotion sets. Not when Full().
     void Add(const AeroSurface& surface) { Queue(surface); }
+
+    // Makes `surface` queued surface i (0 .. Size(), Size() adding it, not when Full()),
+    // as Add would, unless it is that surface already with the frame of its last
+    // SetDeflection: a batch kept from step to step copies only the surfaces that moved.
+    // Returns whether place i named another surface before (or none).
+    bool Keep(int i, const AeroSurface& surface) {
+        const bool same = i < mSize && mSurfaces[i] == &surface;
+        if (same && mFrameStamps[i] == surface.mFrameStamp) return false;
+        if (i == mSize) ++mSize;
+        Copy(i, surface);
+        return !same;
+    }
+    // Forgets the queued surfaces from `size` on (size <= Size()).
+    void Shrink(int size) { mSize = size; }
 
     // The inputs of every queued surface as a point of a moving rigid body: the
     // airflow it meets is the body's airflow less angularVelocity x centre of pressure
@@ -57,11 +73,20 @@ public:
         return {{mForceX[i], mForceY[i], mForceZ[i]}, {mMomentX[i], mMomentY[i], mMomentZ[i]}};
     }
     float AngleOfAttack(int i) const { return mAlpha[i]; }
+    // Adds the forces and moments of the queued surfaces to force and moment, one
+    // surface after the other in queue order (the numbers of adding Forces(i) for
+    // i = 0, 1, ...). After Compute.
+    void AddForces(engine::Vector3& force, engine::Vector3& moment) const;
 
 private:
     int Queue(const AeroSurface& surface) {
         const int i = mSize++;
+        Copy(i, surface);
+        return i;
+    }
+    void Copy(int i, const AeroSurface& surface) {
         mSurfaces[i] = &surface;
+        mFrameStamps[i] = surface.mFrameStamp;
         mNormalX[i] = surface.mNormal.x;
         mNormalY[i] = surface.mNormal.y;
         mNormalZ[i] = surface.mNormal.z;
@@ -77,11 +102,11 @@ private:
         mArea[i] = surface.mArea;
         mChordLength[i] = surface.mChord;
         mInducedDenominator[i] = surface.mInducedDenominator;
-        return i;
     }
 
     int mSize = 0;
     const AeroSurface* mSurfaces[Capacity] = {};
+    std::uint64_t mFrameStamps[Capacity] = {};
     // One entry per queued surface. Entries past the last surface keep earlier values
     // (zero at first): the vector passes compute on them and their results go unread.
     alignas(16) float mAirflowX[Capacity] = {}, mAirflowY[Capacity] = {}, mAirflowZ[Capacity] = {};

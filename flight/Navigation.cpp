@@ -58,8 +58,9 @@ void Navigation::UpdateNavigation(Vector3 positionFt, Vector3 runwayVelocity, fl
     const float sigma = std::sqrt(air.DensityRatio());
     EquivalentAirspeedKts = sigma * airspeed * kKnotsPerMetrePerSecond;
     AltitudeFt = positionFt.y;
-    mVehicleAttitude =
-        AttitudeDirection::FromRotation((rotation * Quaternion::Euler(5.0f, 0.0f, 0.0f)).normalized());
+    // The attitude reference sits 5 degrees nose-up of the body axes.
+    static const Quaternion kAttitudeReference = Quaternion::Euler(5.0f, 0.0f, 0.0f);
+    mVehicleAttitude = AttitudeDirection::FromRotation((rotation * kAttitudeReference).normalized());
     mSonicEasKts = air.SpeedOfSound() * sigma * kKnotsPerMetrePerSecond;
 
     const float now = KorvTime::SimulatedTime();

@@ -428,7 +428,8 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
     input.Density = o.mAirData.Density();
     input.Turbulence = o.mInputChannels->Wind ? o.mInputChannels->Wind->Turbulence : 0.0f;
     const ForceAndMoment result =
-        KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface, o.mRightWingtipSurface, o.mWingtips);
+        KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface, o.mRightWingtipSurface, o.mWingtips,
+                                o.mAeroBatches);
     o.mNavigation->UpdateNavigation(RunwayPositionFt, RunwayVelocity, o.mAirspeed, Rotation, o.mAirData);
     return result;
 }

@@ -176,6 +176,7 @@ private:
     float mTouchdownTime = 0.0f;
     float mAirspeed = 0.0f;
     engine::Task<ForceAndMoment> mAeroTask;
+    AeroForceBatches mAeroBatches;  // the force sum's, kept between steps
     ForceAndMoment mAeroForces;
     engine::Vector3 mBodyAirflow;
     engine::Vector3 mAirflow;

@@ -466,8 +466,11 @@ void UniversalWheelLandingGear::SimulateGear(Vector3 airflowDirection, float dyn
     const Vector3 f = airflowDirection * dynamicPressure;
     if (!IsFinite(f)) return;
     const auto drag = [&](const engine::Handle<engine::Transform>& pivot, float area, float extension) {
-        if (const engine::Transform* p = pivot.get())
-            body->AddForceAtPosition(f * (area * Mathf::Clamp01(3.0f * extension)), p->position());
+        // A stowed leg has no drag: its force and moment would be zeros, which leave
+        // the body's sums as they are.
+        const float share = Mathf::Clamp01(3.0f * extension);
+        if (share == 0.0f) return;
+        if (const engine::Transform* p = pivot.get()) body->AddForceAtPosition(f * (area * share), p->position());
     };
     drag(NoseGearPivot, 1.5f, mNoseExtension);
     drag(LeftMainGearPivot, 2.0f, mLeftExtension);

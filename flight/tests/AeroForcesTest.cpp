@@ -1,11 +1,13 @@
 #include "flight/AeroForces.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "flight/AeroModel.h"
+#include "flight/AeroSurfaceBatch.h"
 
 using engine::Matrix4x4;
 using engine::Quaternion;
@@ -167,4 +169,84 @@ TEST(AeroForces, NonFiniteAirflowLeavesTheSumFinite) {
     EXPECT_TRUE(sum.Force.IsFinite());
     EXPECT_TRUE(sum.Moment.IsFinite());
     EXPECT_EQ(tips.leftAoa, 0.0f);
+}
+
+namespace {
+
+// Bit-for-bit equality of two sums and of the wingtip values they wrote.
+void ExpectSame(const ForceAndMoment& a, const ForceAndMoment& b, const KORV::WingtipData& ta,
+                const KORV::WingtipData& tb) {
+    const auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(same(a.Force[k], b.Force[k])) << "force " << k << ": " << a.Force[k] << " vs " << b.Force[k];
+        EXPECT_TRUE(same(a.Moment[k], b.Moment[k])) << "moment " << k << ": " << a.Moment[k] << " vs " << b.Moment[k];
+        EXPECT_TRUE(same(ta.leftAirflow[k], tb.leftAirflow[k]));
+        EXPECT_TRUE(same(ta.rightAirflow[k], tb.rightAirflow[k]));
+    }
+    EXPECT_TRUE(same(ta.leftAoa, tb.leftAoa));
+    EXPECT_TRUE(same(ta.rightAoa, tb.rightAoa));
+}
+
+}  // namespace
+
+// Batches kept between steps must give the numbers of a fresh sum whatever changed in
+// between: deflections, surfaces switched off and on (so that a batch more or fewer is
+// used), a new surface array (whose surfaces may sit where the old ones were),
+// turbulence. The model's surfaces are listed twice, to fill more than one batch.
+TEST(AeroForces, KeptBatchesGiveTheFreshSumAfterEveryChange) {
+    constexpr int capacity = AeroSurfaceBatch::Capacity;
+    Scene scene(20.0f);  // in ground effect
+    const auto twice = [](std::vector<std::shared_ptr<AeroSurface>> v) {
+        const size_t n = v.size();
+        for (size_t i = 0; i < n; ++i) v.push_back(v[i]);
+        return v;
+    };
+    scene.surfaces = twice(scene.surfaces);
+    const int count = static_cast<int>(scene.surfaces.size());
+    ASSERT_GT(count, capacity);
+    ASSERT_LT(count - 20, 2 * capacity);
+    scene.input.BodyAngularVelocity = Vector3(0.05f, -0.02f, 0.1f);
+    KORV::AeroForceBatches kept;
+    const auto step = [&](const char* what) {
+        SCOPED_TRACE(what);
+        KORV::WingtipData fresh, cached;
+        const ForceAndMoment a = scene.Run(fresh);
+        const ForceAndMoment b =
+            KORV::ComputeAeroForces(scene.surfaces, scene.input, scene.left, scene.right, cached, kept);
+        ExpectSame(a, b, fresh, cached);
+    };
+    const auto setActive = [&](int from, int to, bool active) {
+        for (int i = from; i < to; ++i) scene.surfaces[static_cast<size_t>(i)]->Active = active;
+    };
+    step("first step");
+    EXPECT_EQ(kept.Count(), 2);
+    step("nothing changed");
+    ControlSurfaceGroups groups(scene.surfaces);
+    groups.LeftInnerElevon.SetDeflection(-12.0f);
+    groups.RightRudder.SetDeflection(7.5f);
+    step("two surfaces deflected");
+    // Each surface is listed twice: switching off the second copies of the first ones
+    // switches off the first ones too.
+    setActive(0, count - capacity + 1, false);
+    step("one batch fewer");
+    EXPECT_EQ(kept.Count(), 1);
+    groups.LeftInnerElevon.SetDeflection(3.0f);
+    setActive(3, 4, true);
+    setActive(15, 16, true);
+    step("two back on and a deflection");
+    setActive(0, count, false);
+    step("none active");
+    EXPECT_EQ(kept.Count(), 0);
+    setActive(0, count, true);
+    scene.input.Turbulence = 2.0f;
+    step("all back, with turbulence");
+    // A new array: the old surfaces go, and the new ones may be made at their addresses.
+    scene.surfaces.clear();
+    scene.surfaces = twice(Model().CreateSurfaces());
+    ControlSurfaceGroups(scene.surfaces).LeftOuterElevon.SetDeflection(-4.0f);
+    scene.left = scene.surfaces.front().get();
+    scene.right = scene.surfaces.back().get();
+    step("a new surface array");
+    scene.surfaces.resize(static_cast<size_t>(capacity) + 1);
+    step("one surface in the second batch");
 }

@@ -87,7 +87,7 @@ struct Cases {
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         const auto direction = [&] { return Vector3(unit(random), unit(random), unit(random) + 0.1f).normalized(); };
         const std::shared_ptr<const AeroTable> tables[] = {Table(0.8f), Table(1.3f), Table(2.1f)};
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < AeroSurfaceBatch::Capacity + 7; ++i) {  // every batch size from every start 0..6
             const Vector3 normal = direction();
             const Vector3 chord = Vector3::Cross(normal, direction()).normalized();
             const auto& t = tables[i % 3];
@@ -207,5 +207,30 @@ TEST(AeroSurfaceBatch, BodyMotionGivesEachSurfaceItsPointsAirflowAndHeight) {
         const ForceAndMoment want = s.ComputeForces(airflow, height, 0.9f, {}, alpha);
         ExpectClose(batch.Forces(i).Force, want.Force, "force", i);
         EXPECT_NEAR(batch.AngleOfAttack(i), alpha, 1e-5f);
+    }
+}
+
+// The ordered sum of the batch's results is the one of adding Forces(i) one by one,
+// bit for bit, for every size (whole groups of four and the surfaces left over).
+TEST(AeroSurfaceBatch, AddForcesIsTheSumSurfaceBySurface) {
+    const Cases c;
+    for (int count = 0; count <= 11; ++count) {
+        SCOPED_TRACE(count);
+        AeroSurfaceBatch batch;
+        for (int i = 0; i < count; ++i) {
+            const Input& in = c.inputs[static_cast<size_t>(i)];
+            // Non-finite airflow gives zeros: take a finite one so every term counts.
+            batch.Add(*c.surfaces[static_cast<size_t>(i)], i % 10 >= 7 ? Vector3(3.0f, 40.0f, -90.0f) : in.airflow,
+                      in.height, in.density);
+        }
+        batch.Compute({});
+        Vector3 wantForce(1.5f, -2.0f, 1e-3f), wantMoment(-7.0f, 0.25f, 3.0f);
+        Vector3 force = wantForce, moment = wantMoment;
+        for (int i = 0; i < count; ++i) {
+            wantForce = wantForce + batch.Forces(i).Force;
+            wantMoment = wantMoment + batch.Forces(i).Moment;
+        }
+        batch.AddForces(force, moment);
+        EXPECT_TRUE(SameBits(force, wantForce) && SameBits(moment, wantMoment));
     }
 }

@@ -1,8 +1,13 @@
 #include "flight/AeroSurface.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,57 @@ TEST(AeroSurface, SetDeflectionTwiceWithTheSameAngleChangesNothing) {
     s->SetDeflection(0.0f);
     ExpectNear(s->CentreOfPressure, s->mRestCentreOfPressure, 1e-6f);
     ExpectNear(s->mChordAxis, s->mRestChordAxis, 1e-6f);
+}
+
+// Surfaces turning by the same angle about the same axis share a rotation: the frame
+// a deflection gives must not depend on which surfaces turned before, nor on their order.
+TEST(AeroSurface, DeflectedFrameDoesNotDependOnTheSurfacesTurnedBefore) {
+    const auto t = PlateTable();
+    const auto make = [&](Vector3 axis) {
+        return std::make_shared<AeroSurface>(t, t, t, 4.0f, 20.0f, 5.0f, 0.8f, Vector3(1, 0, -2), axis,
+                                             Vector3(1, 0, -3), Vector3(0, 1, 0), Vector3(0, 0, 1), "");
+    };
+    struct Case {
+        Vector3 axis;
+        float angle;
+    };
+    // Same axis and angle one after the other; same angle, other axis; -0 after 0;
+    // an axis that is not of unit length.
+    const Case cases[] = {{{1, 0, 0}, 10.0f}, {{1, 0, 0}, 10.0f}, {{0, 1, 0}, 10.0f}, {{1, 0, 0}, 0.0f},
+                          {{1, 0, 0}, -0.0f}, {{0.98f, 0.06f, 0.17f}, -7.25f}, {{2, 0, 0}, -7.25f}};
+    const size_t n = std::size(cases);
+    // Turned in order, then each alone after an unrelated rotation, then in reverse order.
+    std::vector<std::shared_ptr<AeroSurface>> inOrder, alone, reverse;
+    for (const Case& c : cases) {
+        inOrder.push_back(make(c.axis));
+        inOrder.back()->SetDeflection(c.angle);
+    }
+    for (const Case& c : cases) {
+        make(Vector3(0, 0, 1))->SetDeflection(33.0f);
+        alone.push_back(make(c.axis));
+        alone.back()->SetDeflection(c.angle);
+    }
+    reverse.resize(n);
+    for (size_t i = n; i-- > 0;) {
+        reverse[i] = make(cases[i].axis);
+        reverse[i]->SetDeflection(cases[i].angle);
+    }
+    const auto bits = [](const AeroSurface& s) {
+        std::array<float, 9> v{s.CentreOfPressure.x, s.CentreOfPressure.y, s.CentreOfPressure.z,
+                               s.mNormal.x,          s.mNormal.y,          s.mNormal.z,
+                               s.mChordAxis.x,       s.mChordAxis.y,       s.mChordAxis.z};
+        std::array<std::uint32_t, 9> out{};
+        std::memcpy(out.data(), v.data(), sizeof out);
+        return out;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bits(*inOrder[i]), bits(*alone[i]));
+        EXPECT_EQ(bits(*inOrder[i]), bits(*reverse[i]));
+    }
+    // And the second surface of a pair really turned: about y the normal stays up.
+    EXPECT_NE(bits(*inOrder[1]), bits(*inOrder[2]));
+    EXPECT_NEAR(std::fabs(inOrder[1]->mNormal.z), std::sin(10.0f * engine::Mathf::Deg2Rad), 1e-5f);
 }
 
 TEST(ControlSurfaceGroup, CollectsByNameInArrayOrderAndMovesItsMembers) {
