@@ -56,6 +56,10 @@ void BM_ComputeAeroForces(benchmark::State& state) {
     const AeroSurface* left = surfaces[6].get();
     const AeroSurface* right = surfaces[15].get();
     KORV::WingtipData tips;
+    // Batches kept from step to step, as the orbiter keeps them; the first call
+    // makes them, so the count starts after it.
+    KORV::AeroForceBatches batches;
+    benchmark::DoNotOptimize(KORV::ComputeAeroForces(surfaces, in, left, right, tips, batches));
     float deflection = 0.0f;
     const long before = gAllocations.load();
     for (auto _ : state) {
@@ -63,7 +67,7 @@ void BM_ComputeAeroForces(benchmark::State& state) {
         deflection = deflection > 10.0f ? -10.0f : deflection + 0.01f;
         groups.LeftInnerElevon.SetDeflection(deflection);
         in.BodyAirflow.y = 15.0f + deflection * 0.1f;
-        const ForceAndMoment fm = KORV::ComputeAeroForces(surfaces, in, left, right, tips);
+        const ForceAndMoment fm = KORV::ComputeAeroForces(surfaces, in, left, right, tips, batches);
         benchmark::DoNotOptimize(fm);
     }
     state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
