@@ -110,7 +110,7 @@ void RegisterCommands(CLI::App& cli) {
     land->add_option("--wind-direction", args->windDirection, "wind direction, degrees")->check(CLI::Range(0.0f, 360.0f));
     land->add_option("--gust", args->gust, "gust, knots")->check(CLI::Range(0.0f, 100.0f));
     land->add_option("--turbulence", args->turbulence, "turbulence intensity")->check(CLI::Range(0.0f, 10.0f));
-    land->add_option("--seed", args->randomStart, "random generator start value")->capture_default_str();
+    land->add_option("--random-start", args->randomStart, "start value of the random generator: the same value flies the same flight")->capture_default_str();
     land->add_option("--script", args->script, "pilot input script (JSON); without it the flight is a full autoland");
     land->add_option("--out", args->out, "output folder");
     land->add_flag("--trace", args->trace, "write trace.csv into the output folder");
