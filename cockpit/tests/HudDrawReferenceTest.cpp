@@ -209,6 +209,14 @@ TEST(HudDrawReference, TapesAndLadderSweptThroughTheirWindows) {
     EXPECT_EQ(s.value, 0x850f53f7b63d3a83ull) << "0x" << std::hex << s.value;
 }
 
+// The display window's bounds: 850 HUD units either side, 1200 up and down.
+void ClipToWindow(HudDrawing& d) {
+    d.SetClipping(ClipEdge::X_MIN, -85.0f);
+    d.SetClipping(ClipEdge::X_MAX, 85.0f);
+    d.SetClipping(ClipEdge::Y_MIN, -120.0f);
+    d.SetClipping(ClipEdge::Y_MAX, 120.0f);
+}
+
 TEST(HudDrawReference, GlyphsAndLinesOnAndAcrossTheBounds) {
     // All four bounds on; glyphs placed so that a corner lies a few steps of
     // float spacing either side of, or exactly on, each bound, straight and
@@ -221,10 +229,7 @@ TEST(HudDrawReference, GlyphsAndLinesOnAndAcrossTheBounds) {
         const float halfH = d->Rects()[static_cast<std::size_t>(ch)].h * HudDrawing::GlyphSize;
         for (const float angle : {0.0f, 0.3f, -1.2f, 3.14159265f}) {
             d->BeginFrame();
-            d->SetClipping(ClipEdge::X_MIN, -85.0f);
-            d->SetClipping(ClipEdge::X_MAX, 85.0f);
-            d->SetClipping(ClipEdge::Y_MIN, -120.0f);
-            d->SetClipping(ClipEdge::Y_MAX, 120.0f);
+            ClipToWindow(*d);
             const Affine2x3 turn = Affine2x3::Rotation(angle);
             for (int k = -3; k <= 3; ++k) {
                 const float xs[] = {850.0f - halfW, -850.0f + halfW, 850.0f + halfW, 0.0f};
@@ -240,10 +245,7 @@ TEST(HudDrawReference, GlyphsAndLinesOnAndAcrossTheBounds) {
         }
     }
     d->BeginFrame();
-    d->SetClipping(ClipEdge::X_MIN, -85.0f);
-    d->SetClipping(ClipEdge::X_MAX, 85.0f);
-    d->SetClipping(ClipEdge::Y_MIN, -120.0f);
-    d->SetClipping(ClipEdge::Y_MAX, 120.0f);
+    ClipToWindow(*d);
     d->DrawLine({-0.2f, -0.2f, 1.0f}, {0.2f, 0.2f, 1.0f}, 8000.0f);
     d->DrawLine({-0.2f, 0.16f, 1.0f}, {0.2f, 0.14f, 1.0f}, 8000.0f);
     d->DrawLine({0.10625f, -1.0f, 1.0f}, {0.10625f, 1.0f, 1.0f}, 8000.0f);  // along x = 850
