@@ -17,11 +17,10 @@ void Refuse(const Component& c, const char* what) {
 }
 
 struct Settings {
-    // The defaults of a new scene: a light blue-grey sky, a grey equator, a
-    // dark ground.
-    Color sky{0.212f, 0.227f, 0.259f, 1.0f};
-    Color equator{0.114f, 0.125f, 0.133f, 1.0f};
-    Color ground{0.047f, 0.043f, 0.035f, 1.0f};
+    // Until a scene sets them: a dim grey sky above a darker equator and ground.
+    Color sky{0.2f, 0.2f, 0.2f, 1.0f};
+    Color equator{0.1f, 0.1f, 0.1f, 1.0f};
+    Color ground{0.05f, 0.05f, 0.05f, 1.0f};
     std::shared_ptr<Material> skybox;
 };
 
