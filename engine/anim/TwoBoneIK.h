@@ -11,8 +11,9 @@
 // towards it; a goal closer than the bones allow folds it as far as it goes.
 //
 // Zero-length bones, a goal on the root or a bend normal along the line from the
-// root to the goal leave the pose unchanged, as do non-finite goals, weights or
-// normals (logged once per solver). No solve ever writes a non-finite value.
+// root to the goal leave the pose unchanged (with transform fixing on: the
+// stored pose it starts from), and non-finite goals, weights or normals leave it
+// untouched (logged once per solver). No solve ever writes a non-finite value.
 //
 // As a component it solves in its late-frame step while enabled; a rig that
 // drives it disables it and calls Solve() itself.
