@@ -79,6 +79,15 @@ void FailType(const Path& path, std::string_view expected, const Json& found) {
     Fail(path, what);
 }
 
+void CheckMembers(const Json& object, const Path& path, std::initializer_list<std::string_view> known) {
+    if (!object.is_object()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (std::string_view k : known) found = found || it.key() == k;
+        if (!found) Fail(path.Member(it.key().c_str()), "unknown member");
+    }
+}
+
 double FloatAsShortestDouble(float value) {
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
