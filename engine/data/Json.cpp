@@ -37,7 +37,7 @@ std::string Path::ToString() const {
     std::string text = "$";
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Path* p = *it;
-        if (p->parent == nullptr) continue;  // the root
+        if (p->parent == nullptr || p->passThrough) continue;  // the root, or no place of its own
         if (p->key != nullptr) {
             text += '.';
             text += p->key;

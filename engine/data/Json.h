@@ -118,15 +118,18 @@ struct Path {
     const char* key = nullptr;  // member name, or nullptr for an array element
     std::size_t index = 0;
     std::string_view source;    // set on the root only
-    bool strict = false;        // set on the root only: unknown members are errors
+    bool strict = false;        // unknown members are errors here and below
+    bool passThrough = false;   // adds nothing to the place (made by Strictly)
 
-    Path Member(const char* k) const { return Path{this, k, 0, {}, false}; }
-    Path Element(std::size_t i) const { return Path{this, nullptr, i, {}, false}; }
+    Path Member(const char* k) const { return Path{this, k, 0, {}, false, false}; }
+    Path Element(std::size_t i) const { return Path{this, nullptr, i, {}, false, false}; }
+    // The same place, with everything read below it strict.
+    Path Strictly() const { return Path{this, nullptr, 0, {}, true, true}; }
     std::string ToString() const;
     bool Strict() const {
-        const Path* root = this;
-        while (root->parent != nullptr) root = root->parent;
-        return root->strict;
+        for (const Path* p = this; p != nullptr; p = p->parent)
+            if (p->strict) return true;
+        return false;
     }
 };
 
@@ -271,19 +274,21 @@ void Read(const Json& j, T& out, const Path& path) {
         for (std::size_t i = 0; i < out.size(); ++i) Read(j[i], out[i], path.Element(i));
     } else if constexpr (JsonRecord<T>) {
         if (!j.is_object()) FailType(path, "an object", j);
-        if (JsonStrictRecord<T> || path.Strict()) {
+        const Path strictly = path.Strictly();
+        const Path& at = JsonStrictRecord<T> ? strictly : path;
+        if (at.Strict()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const bool known = std::apply(
                     [&](const auto&... field) { return ((it.key() == field.name) || ...); },
                     ShuttleJsonFields(JsonTag<T>{}));
-                if (!known) Fail(path.Member(it.key().c_str()), "unknown member");
+                if (!known) Fail(at.Member(it.key().c_str()), "unknown member");
             }
         }
         std::apply(
             [&](const auto&... field) {
                 auto one = [&](const auto& f) {
                     const auto it = j.find(f.name);
-                    if (it != j.end()) Read(*it, out.*(f.member), path.Member(f.name));
+                    if (it != j.end()) Read(*it, out.*(f.member), at.Member(f.name));
                 };
                 (one(field), ...);
             },
@@ -427,7 +432,8 @@ inline auto ShuttleJsonFields(JsonTag<Color>) {
         v = ::engine::FromJson<Type>(j);                                                      \
     }
 
-// Makes every read of `Type` strict: an unknown member is an error at its place. Use it after
+// Makes every read of `Type` (and of what it holds) strict: an unknown member is an error at its
+// place. Use it after
 // SHUTTLE_JSON_RECORD (or a hand-written field list), in the same namespace.
 #define SHUTTLE_JSON_STRICT(Type) \
     [[maybe_unused]] constexpr bool ShuttleJsonStrict(::engine::JsonTag<Type>) { return true; }

@@ -25,11 +25,17 @@ struct Route {
 };
 SHUTTLE_JSON_RECORD(Route, name, legs, sky)
 
-// Always strict, even through an ordinary read.
+struct Face {
+    int pips = 0;
+};
+SHUTTLE_JSON_RECORD(Face, pips)
+
+// Always strict, even through an ordinary read, and so is what it holds.
 struct Card {
     int id = 0;
+    Face face;
 };
-SHUTTLE_JSON_RECORD(Card, id)
+SHUTTLE_JSON_RECORD(Card, id, face)
 SHUTTLE_JSON_STRICT(Card)
 
 struct Deck {
@@ -72,7 +78,10 @@ TEST(StrictJson, UnknownMembersAreErrorsAtTheirPlaceOnlyWhenStrict) {
     // A record declared strict is strict in every read.
     EXPECT_EQ(ErrorOf([&] { engine::ReadJson<content::Deck>(R"({"cards": [{"id": 1}, {"ID": 2}]})"); }),
               "at $.cards[1].ID: unknown member");
+    EXPECT_EQ(ErrorOf([&] { engine::ReadJson<content::Deck>(R"({"cards": [{"face": {"pip": 2}}]})"); }),
+              "at $.cards[0].face.pip: unknown member");
     EXPECT_EQ(engine::ReadJson<content::Deck>(R"({"cards": [{"id": 1}], "extra": 0})").cards.size(), 1u);
+    EXPECT_EQ(engine::ReadJson<content::Face>(R"({"pips": 1, "extra": 0})").pips, 1);
 }
 
 TEST(CurveJson, CurveAndGradientRoundTripExactly) {
