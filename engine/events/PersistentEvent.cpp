@@ -18,7 +18,8 @@ std::string LiteralText(const PersistentLiteral& literal) {
     }
 }
 
-// The object at a path of names in a scene (inactive objects included).
+}  // namespace
+
 Object* FindInScene(const World& world, SceneId scene, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -30,8 +31,6 @@ Object* FindInScene(const World& world, SceneId scene, std::string_view path) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::string NoBindableMessage(std::string_view type, std::string_view operation, BindableArgument kind) {
     std::string m(type);

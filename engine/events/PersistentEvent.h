@@ -54,6 +54,10 @@ private:
     const Bindable* bound_ = nullptr;
 };
 
+// The object at a path of names ("Rig/Doors/Left") among the roots of `scene`, inactive objects
+// included and objects being destroyed left out; nullptr when there is none.
+Object* FindInScene(const World& world, SceneId scene, std::string_view path);
+
 // The message of a failed binding: "<type> has no bindable <operation>(<kind>)".
 std::string NoBindableMessage(std::string_view type, std::string_view operation, BindableArgument kind);
 
