@@ -18,18 +18,24 @@ std::string LiteralText(const PersistentLiteral& literal) {
     }
 }
 
-}  // namespace
-
-Object* FindInScene(const World& world, SceneId scene, std::string_view path) {
+Object* FindAmongRoots(const std::vector<Object*>& roots, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Object* root : world.RootObjects(scene)) {
+    for (Object* root : roots) {
         if (root->IsDestroying() || root->name() != first) continue;
         if (rest.empty()) return root;
-        if (Transform* t = root->transform().Find(rest)) return &t->object();
+        if (Transform* t = root->transform().Find(rest)) {
+            if (!t->object().IsDestroying()) return &t->object();
+        }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Object* FindInScene(const World& world, SceneId scene, std::string_view path) {
+    return FindAmongRoots(world.RootObjects(scene), path);
 }
 
 std::string NoBindableMessage(std::string_view type, std::string_view operation, BindableArgument kind) {
@@ -59,6 +65,12 @@ std::string PersistentCall::Describe() const {
 }
 
 bool PersistentCall::Run(const World& world, SceneId scene) const {
+    std::vector<Object*> roots;
+    bool fetched = false;
+    return Run(world, scene, roots, fetched);
+}
+
+bool PersistentCall::Run(const World& world, SceneId scene, std::vector<Object*>& roots, bool& fetched) const {
     if (bound_ == nullptr) return false;
     Component* component = nullptr;
     if (target_.size() > 1 && target_.front() == '@') {
@@ -68,7 +80,17 @@ bool PersistentCall::Run(const World& world, SceneId scene) const {
             return false;
         }
     } else {
-        Object* object = FindInScene(world, scene, target_);
+        // The scene's roots are read once for a raise, and again when a call's target is not
+        // among them (a response may have made it).
+        if (!fetched) {
+            roots = world.RootObjects(scene);
+            fetched = true;
+        }
+        Object* object = FindAmongRoots(roots, target_);
+        if (object == nullptr) {
+            roots = world.RootObjects(scene);
+            object = FindAmongRoots(roots, target_);
+        }
         if (object == nullptr) {
             Log::Warning("Call skipped: no object \"" + target_ + "\" for " + Describe());
             return false;
@@ -95,7 +117,9 @@ void RunPersistentCalls(const std::vector<PersistentCall>& calls, const Object* 
         return;
     }
     const SceneId scene = raiser ? raiser->scene() : world->activeScene();
-    for (const PersistentCall& call : calls) call.Run(*world, scene);
+    std::vector<Object*> roots;
+    bool fetched = false;
+    for (const PersistentCall& call : calls) call.Run(*world, scene, roots, fetched);
 }
 
 void ShuttleJsonRead(JsonTag<PersistentCall>, const Json& j, PersistentCall& out, const JsonPath& path) {

@@ -46,6 +46,8 @@ public:
     std::string Describe() const;
 
 private:
+    friend void RunPersistentCalls(const std::vector<PersistentCall>&, const Object*);
+    bool Run(const World& world, SceneId scene, std::vector<Object*>& roots, bool& fetched) const;
     friend void ShuttleJsonRead(JsonTag<PersistentCall>, const Json&, PersistentCall&, const JsonPath&);
     std::string target_;
     std::string type_;

@@ -25,7 +25,7 @@ void PlayableDirector::SetPlayableAsset(std::shared_ptr<const TimelineAsset> ass
 
 void PlayableDirector::OnEnable() {
     service_ = world().AddService(LoopPhase::FrameStart, [this] { Tick(); });
-    if (playOnAwake && state_ != PlayState::Playing) Play();
+    if (playOnAwake && asset_ && state_ != PlayState::Playing) Play();
 }
 
 void PlayableDirector::OnDisable() {
