@@ -36,7 +36,7 @@
 // - A type with its own form (a class with private state, a list whose elements are tagged with
 //   their kind) declares, in its namespace,
 //       void ShuttleJsonRead(engine::JsonTag<T>, const engine::Json&, T&, const engine::JsonPath&);
-//       engine::Json ShuttleJsonWrite(engine::JsonTag<T>, const T&);
+//       engine::Json ShuttleJsonWrite(engine::JsonTag<T>, const T&);       // when it is written
 //   and reads its parts with ReadJsonAt, checks its members with CheckJsonMembers and reports
 //   faults with JsonFail, so that errors name the place and strictness carries through.
 #pragma once
@@ -155,8 +155,11 @@ template <class T>
 concept NlohmannReadable = requires(const Json& j) { j.template get<T>(); };
 
 template <class T>
-concept CustomForm = requires(const Json& j, T& out, const T& in, const Path& path) {
+concept CustomRead = requires(const Json& j, T& out, const Path& path) {
     ShuttleJsonRead(JsonTag<T>{}, j, out, path);
+};
+template <class T>
+concept CustomWrite = requires(const T& in) {
     { ShuttleJsonWrite(JsonTag<T>{}, in) } -> std::same_as<Json>;
 };
 
@@ -204,7 +207,7 @@ Json Write(const T& value) {
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         return Json(value);
-    } else if constexpr (CustomForm<T>) {
+    } else if constexpr (CustomWrite<T>) {
         return ShuttleJsonWrite(JsonTag<T>{}, value);
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         Json array = Json::array();
@@ -257,7 +260,7 @@ void Read(const Json& j, T& out, const Path& path) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) FailType(path, "a string", j);
         out = j.get<std::string>();
-    } else if constexpr (CustomForm<T>) {
+    } else if constexpr (CustomRead<T>) {
         ShuttleJsonRead(JsonTag<T>{}, j, out, path);
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) FailType(path, "an array", j);

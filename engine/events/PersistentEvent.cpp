@@ -124,7 +124,8 @@ void RunPersistentCalls(const std::vector<PersistentCall>& calls, const Object* 
 
 void ShuttleJsonRead(JsonTag<PersistentCall>, const Json& j, PersistentCall& out, const JsonPath& path) {
     if (!j.is_object()) json_detail::FailType(path, "an object", j);
-    CheckJsonMembers(j, path, {"target", "type", "operation", "argument"});
+    // Calls are written by hand: a misspelt member is an error in every read.
+    json_detail::CheckMembers(j, path, {"target", "type", "operation", "argument"});
     PersistentCall call;
     for (const char* name : {"target", "type", "operation"}) {
         if (j.find(name) == j.end()) JsonFail(path, std::string("the call names no ") + name);

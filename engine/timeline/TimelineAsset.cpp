@@ -190,19 +190,25 @@ void TrackAsset::Read(const Json& track, const JsonPath& path) {
     }
 }
 
+void ShuttleJsonRead(JsonTag<TimelineAsset>, const Json& j, TimelineAsset& out, const JsonPath& path) {
+    const JsonPath root = path.Strictly();
+    RequireObject(j, root);
+    json_detail::CheckMembers(j, root, {"duration", "tracks"});
+    TimelineAsset asset;
+    if (const auto tracks = j.find("tracks"); tracks != j.end())
+        asset.tracks_ = Kinds().ReadList(*tracks, root.Member("tracks"));
+    double end = 0.0;
+    for (const auto& t : asset.tracks_)
+        for (const TimelineClip& c : t->GetClips()) end = std::max(end, c.end());
+    asset.duration_ = j.contains("duration") ? ReadTime(j, "duration", root, "duration") : end;
+    out = std::move(asset);
+}
+
 std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& j, std::string_view source) {
     JsonPath root;
     root.source = source;
-    root.strict = true;
-    RequireObject(j, root);
-    json_detail::CheckMembers(j, root, {"duration", "tracks"});
     auto asset = std::make_shared<TimelineAsset>();
-    if (const auto tracks = j.find("tracks"); tracks != j.end())
-        asset->tracks_ = Kinds().ReadList(*tracks, root.Member("tracks"));
-    double end = 0.0;
-    for (const auto& t : asset->tracks_)
-        for (const TimelineClip& c : t->GetClips()) end = std::max(end, c.end());
-    asset->duration_ = j.contains("duration") ? ReadTime(j, "duration", root, "duration") : end;
+    ShuttleJsonRead(JsonTag<TimelineAsset>{}, j, *asset, root);
     return asset;
 }
 

@@ -103,9 +103,14 @@ public:
     static constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
 private:
+    friend void ShuttleJsonRead(JsonTag<TimelineAsset>, const Json&, TimelineAsset&, const JsonPath&);
     double duration_ = 0.0;
     std::vector<std::unique_ptr<TrackAsset>> tracks_;
 };
+
+// The JSON form, so that a timeline can be a member of a record or an asset loaded by name;
+// it is read strictly wherever it sits.
+void ShuttleJsonRead(JsonTag<TimelineAsset>, const Json& j, TimelineAsset& out, const JsonPath& path);
 
 // Registers a kind of track made by `make` (a fresh track, then read by TrackAsset::Read).
 // False when the kind is taken. "activation" and "transform" are built in.

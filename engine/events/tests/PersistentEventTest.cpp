@@ -175,7 +175,7 @@ TEST_F(PersistentEvents, OnlyRegisteredOperationsWithTheirLiteralKindLoad) {
             "operation": "Ping"}, )") + c.call + "]}";
         std::string error;
         try {
-            (void)engine::ReadJsonStrict<demo::Mission>(text, "m.json");
+            (void)engine::ReadJson<demo::Mission>(text, "m.json");  // calls are strict in any read
         } catch (const engine::JsonError& e) {
             error = e.what();
         }

@@ -81,6 +81,27 @@ TEST(TimelineAsset, BadInputIsALoadErrorNamingFileAndPlace) {
     EXPECT_NE(ErrorOf("{\"tracks\": [").find("launch.json: invalid JSON"), std::string::npos);
 }
 
+struct Cutscene {
+    std::string name;
+    engine::TimelineAsset timeline;
+};
+// A timeline is read, never written: the field list is declared without the writing hooks.
+inline auto ShuttleJsonFields(engine::JsonTag<Cutscene>) {
+    return engine::JsonFields(engine::Field("name", &Cutscene::name), engine::Field("timeline", &Cutscene::timeline));
+}
+
+TEST(TimelineAsset, AsAMemberOfARecordItIsReadStrictly) {
+    const auto c = engine::ReadJson<Cutscene>(
+        R"({"name": "launch", "extra": 1, "timeline": {"tracks": [{"kind": "activation", "clips": [{"duration": 4.0}]}]}})");
+    EXPECT_DOUBLE_EQ(c.timeline.duration(), 4.0);
+    try {
+        engine::ReadJson<Cutscene>(R"({"timeline": {"tracks": [{"kind": "activation", "clip": []}]}})", "c.json");
+        ADD_FAILURE() << "an unknown member was accepted";
+    } catch (const engine::JsonError& e) {
+        EXPECT_STREQ(e.what(), "c.json: at $.timeline.tracks[0].clip: unknown member");
+    }
+}
+
 TEST(TimelineAsset, LoadsFilesUnderASizeCap) {
     const auto folder = std::filesystem::temp_directory_path() / "timeline-asset-test";
     std::filesystem::create_directories(folder);
