@@ -109,7 +109,10 @@ engine::Routine PersistedDataHYG::LoadAsync() {
         }
         return loaded;
     });
-    co_await engine::WaitUntil{[task] { return task.IsCompleted(); }};
+    // The wait refers to the task through a plain pointer: GCC 12 destroys a non-trivial
+    // capture of a temporary in a co_await expression twice.
+    const auto* pending = &task;
+    co_await engine::WaitUntil{[pending] { return pending->IsCompleted(); }};
 
     std::shared_ptr<Loaded> loaded = task.Result();
     if (loaded->columns) {

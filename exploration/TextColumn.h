@@ -32,10 +32,6 @@ public:
     void Reserve(std::size_t entries, std::size_t bytes);
     void Append(std::string_view text);
     void AppendAbsent();
-    void Append(std::optional<std::string_view> text) {
-        if (text) Append(*text);
-        else AppendAbsent();
-    }
     void Clear();
 
     // The stored form: entry i's bytes are bytes()[offsets()[i], offsets()[i + 1]); bit i of
