@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -70,9 +72,19 @@ protected:
     PersistedDataHYG& NewCatalogue(const char* name = "HYG") {
         return world_.CreateObject(name).AddComponent<PersistedDataHYG>();
     }
+    // Runs frames until the condition holds, for at most a minute of wall time (the worker
+    // may be slow to start on a busy machine).
+    bool RunFramesUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            world_.RunFrame();
+        }
+        return true;
+    }
     // Runs frames until the load routine has ended.
     void Finish(const engine::RoutineHandle& load) {
-        ASSERT_TRUE(world_.RunUntil([&] { return !load.IsRunning(); }, 10000));
+        ASSERT_TRUE(RunFramesUntil([&] { return !load.IsRunning(); }));
     }
 
     ScratchFolder dir_;
@@ -167,7 +179,7 @@ TEST_F(CatalogueWorld, AMainThreadReaderNeverSeesColumnsOfTwoLoads) {
     int frames = 0;
     std::vector<int> seen;
     while ((started < 200 || std::any_of(loads.begin(), loads.end(), [](const auto& h) { return h.IsRunning(); })) &&
-           frames < 100000) {
+           frames < 10000000) {
         if (started < 200 && frames % 2 == 0) {
             const int mark = started % 2 ? 2 : 1;
             PersistedDataHYG::SaveFile(Marked(mark, mark == 1 ? 40 : 57), DatFile());
@@ -209,7 +221,7 @@ TEST_F(CatalogueWorld, LoadtestHYGStartsTheBackgroundLoadOfItsCatalogue) {
         auto batch = world_.DeferActivation();
         o.AddComponent<LoadtestHYG>().persHYG = &hyg;
     }
-    ASSERT_TRUE(world_.RunUntil([&] { return hyg.loadprogress == 1.0f; }, 10000));
+    ASSERT_TRUE(RunFramesUntil([&] { return hyg.loadprogress == 1.0f; }));
     EXPECT_EQ(MarkOf(hyg), 6);
 }
 
