@@ -68,18 +68,19 @@ void PersistedDataHYG::Assign(persistHYG&& catalogue) {
     Assign(std::move(catalogue), std::move(index));
 }
 
-void PersistedDataHYG::Assign(persistHYG&& catalogue, HipIndex&& index) {
-    struct Old {
-        persistHYG columns;
-        HipIndex index;
-    };
-    auto old = std::make_shared<Old>();
+PersistedDataHYG::Retired PersistedDataHYG::Exchange(persistHYG&& catalogue, HipIndex&& index) {
     std::swap(static_cast<persistHYG&>(*this), catalogue);
     std::swap(hipIndex_, index);
-    old->columns = std::move(catalogue);
-    old->index = std::move(index);
-    // Freeing some tens of megabytes is left to a worker.
+    return Retired{std::move(catalogue), std::move(index)};
+}
+
+void PersistedDataHYG::ReleaseOnWorker(Retired&& retired) {
+    auto old = std::make_shared<Retired>(std::move(retired));
     engine::TaskPool::Global().Run([old = std::move(old)]() mutable { old.reset(); });
+}
+
+void PersistedDataHYG::Assign(persistHYG&& catalogue, HipIndex&& index) {
+    ReleaseOnWorker(Exchange(std::move(catalogue), std::move(index)));
 }
 
 engine::RoutineHandle PersistedDataHYG::Load() { return StartRoutine(LoadAsync()); }
@@ -115,8 +116,10 @@ engine::Routine PersistedDataHYG::LoadAsync() {
     co_await engine::WaitUntil{[pending] { return pending->IsCompleted(); }};
 
     std::shared_ptr<Loaded> loaded = task.Result();
+    std::optional<Retired> old;
     if (loaded->columns) {
-        Assign(std::move(*loaded->columns), std::move(loaded->index));
+        // The one main-thread step that readers can observe: every column changes at once.
+        old.emplace(Exchange(std::move(*loaded->columns), std::move(loaded->index)));
     } else if (loaded->present) {
         engine::Log::Error("Star catalogue not loaded, the columns are kept: " + loaded->error);
     } else {
@@ -129,6 +132,7 @@ engine::Routine PersistedDataHYG::LoadAsync() {
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(seconds));
     engine::Log::Message("HYG loaded in:" + std::string(buf, r.ptr) + " seconds.");
     co_await engine::NextFrame{};
+    if (old) ReleaseOnWorker(std::move(*old));
 }
 
 namespace {

@@ -67,9 +67,19 @@ public:
     // escape that is not hexadecimal is kept as it stands.
     static std::string DecodeEncodedNonAsciiCharacters(std::string_view value);
 
+    // What a replacement leaves behind.
+    struct Retired {
+        persistHYG columns;
+        HipIndex index;
+    };
+    // Replaces all 38 columns (and the HIP index) in one step and hands back the old ones; it
+    // only moves array references, so it costs the same at any size.
+    Retired Exchange(persistHYG&& catalogue, HipIndex&& index);
     // Replaces all 38 columns at once; the old arrays are released on a worker.
     void Assign(persistHYG&& catalogue);
     void Assign(persistHYG&& catalogue, HipIndex&& index);
+    // Frees retired columns on a worker: some tens of megabytes take a while to give back.
+    static void ReleaseOnWorker(Retired&& retired);
 
     const persistHYG& columns() const { return *this; }
     bool IsRow(long long row) const { return row >= 0 && static_cast<std::size_t>(row) < RowCount(); }
