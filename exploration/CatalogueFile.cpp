@@ -127,7 +127,8 @@ std::vector<std::uint8_t> EncodeCatalogue(const persistHYG& catalogue) {
     catalogue.ForEachColumn([&](const ColumnInfo&, const auto& column) {
         using C = std::decay_t<decltype(column)>;
         if constexpr (std::is_same_v<C, TextColumn>) {
-            w.Words(column.offsets());
+            if (column.offsets().empty()) w.U32(0);  // a moved-from column: no entries
+            else w.Words(column.offsets());
             w.Raw(column.absentMap().data(), column.absentMap().size());
             w.Raw(column.bytes().data(), column.bytes().size());
         } else {

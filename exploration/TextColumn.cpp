@@ -15,6 +15,7 @@ void TextColumn::Reserve(std::size_t entries, std::size_t bytes) {
 void TextColumn::Append(std::string_view text) {
     if (bytes_.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("text column larger than 4 GiB");
+    if (offsets_.empty()) Clear();
     const std::size_t i = size();
     if ((i & 7) == 0) absent_.push_back(0);
     bytes_.append(text);
@@ -22,6 +23,7 @@ void TextColumn::Append(std::string_view text) {
 }
 
 void TextColumn::AppendAbsent() {
+    if (offsets_.empty()) Clear();
     const std::size_t i = size();
     if ((i & 7) == 0) absent_.push_back(0);
     absent_.back() = static_cast<std::uint8_t>(absent_.back() | (1u << (i & 7)));

@@ -15,7 +15,8 @@ class TextColumn {
 public:
     TextColumn() = default;
 
-    std::size_t size() const { return offsets_.size() - 1; }
+    // A moved-from column reads as empty.
+    std::size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
     bool empty() const { return size() == 0; }
 
     // Entry i's text; an absent entry reads as the empty text.
