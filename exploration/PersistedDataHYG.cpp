@@ -36,8 +36,9 @@ HipIndex::HipIndex(const persistHYG& catalogue) {
     byHip_.reserve(catalogue.hip.size());
     for (std::size_t i = 0; i < catalogue.hip.size(); ++i)
         if (catalogue.hip[i] >= 0) byHip_.emplace_back(catalogue.hip[i], static_cast<std::int32_t>(i));
-    std::stable_sort(byHip_.begin(), byHip_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The catalogue lists its Hipparcos stars in HIP order, so the sort is mostly skipped.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(byHip_.begin(), byHip_.end(), byNumber)) std::stable_sort(byHip_.begin(), byHip_.end(), byNumber);
 }
 
 int HipIndex::RowOf(int hip) const {
