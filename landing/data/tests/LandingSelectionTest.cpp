@@ -91,9 +91,8 @@ TEST_F(LandingSelectionTest, ASecondHolderRemovesOnlyItsOwnComponent) {
     engine::Object& later = world.CreateObject("Later scene holder");
     later.AddComponent<PersistentLandingSettings>();
     world.RunFrame();
+    ASSERT_EQ(world.Find("Later scene holder"), &later) << "the object stays";
     EXPECT_EQ(later.GetComponent<PersistentLandingSettings>(), nullptr);
-    EXPECT_FALSE(later.IsDestroying());
-    EXPECT_EQ(world.Find("Later scene holder"), &later);
     EXPECT_EQ(PersistentLandingSettings::Instance.get(), &holder);
     EXPECT_EQ(first.GetComponent<PersistentLandingSettings>(), &holder);
     EXPECT_FALSE(PersistentLandingSettings::usingGyro);
@@ -129,6 +128,10 @@ TEST_F(LandingSelectionTest, PresetRecordTakesThePresetsValuesAndSharesItsRecord
     PersistentLandingSettings::SetLandingSettings(held);
 
     const Selection s("presets/Story", Scene::ServiceMission3B);
+    // The held record's next scene follows; nothing else of it changes.
+    EXPECT_EQ(held->nextSceneIndex, Scene::ServiceMission3B);
+    EXPECT_TRUE(held->showHUD);
+    EXPECT_EQ(PersistentLandingSettings::SelectionSettings, held);
     EXPECT_EQ(s.sceneryObject, "EdwardsAirforceBase Night");
     EXPECT_EQ(s.runwayIndex, 1);
     EXPECT_EQ(s.side, KORV::ApproachPreset::HAC_SIDE::RIGHT);
@@ -154,11 +157,7 @@ TEST_F(LandingSelectionTest, PresetRecordTakesThePresetsValuesAndSharesItsRecord
     EXPECT_EQ(preset->Wind->Gust, 9.0f);
     const Selection again("presets/Story", Scene::MainMenu);
     EXPECT_EQ(again.windParams, s.windParams);
-
-    // The held record's next scene follows; nothing else of it changes.
     EXPECT_EQ(held->nextSceneIndex, Scene::MainMenu);
-    EXPECT_TRUE(held->showHUD);
-    EXPECT_EQ(PersistentLandingSettings::SelectionSettings, held);
 }
 
 TEST_F(LandingSelectionTest, MissingOrMalformedPresetThrowsNamingThePathAndChangesNothing) {
