@@ -6,6 +6,8 @@
 #include "engine/data/DataError.h"
 #include "engine/data/Files.h"
 #include "engine/data/Gzip.h"
+#include "landing/data/ParallelGzip.h"
+#include "landing/data/RecordJson.h"
 
 namespace {
 
@@ -50,14 +52,20 @@ int ZlibLevel(CompressionLevel level) {
     return 6;
 }
 
-std::string SerializableReplay::SerializeToJson() const { return engine::WriteJson(*this); }
+std::string SerializableReplay::SerializeToJson() const {
+    std::string text;
+    // About 2.8 KB a frame.
+    text.reserve(1024 + replayData.size() * 3072);
+    landing_data::AppendJson(text, *this);
+    return text;
+}
 
 std::vector<std::uint8_t> SerializableReplay::SerializeToGZippedJson(CompressionLevel level) const {
-    return engine::GzipCompress(SerializeToJson(), ZlibLevel(level));
+    return landing_data::GzipCompressParallel(SerializeToJson(), ZlibLevel(level));
 }
 
 SerializableReplay SerializableReplay::DeserializeFromJson(std::string_view text) {
-    SerializableReplay record = engine::ReadJson<SerializableReplay>(text, "replay");
+    SerializableReplay record = landing_data::ReadRecordJson<SerializableReplay>(text, "replay");
     CheckFrames(record.replayData);
     return record;
 }

@@ -2,6 +2,10 @@
 // frames, as compact UTF-8 JSON {"approachData":..,"replayMetadata":..,"replayData":[..]}
 // (members in declaration order), usually gzip-compressed.
 //
+// The text is written straight from the record and read through simdjson (RecordJson.h), and the
+// gzip stream is compressed on several threads (ParallelGzip.h): a landing's ten thousand frames
+// are some 27 MB of text.
+//
 // Reading builds a whole new record or throws: bytes that are not gzip, a stream that inflates
 // past 64 MiB, text that is not JSON or not shaped like the record (engine::DataError and
 // engine::JsonError, naming the place in the document), and frames whose time, pose or
