@@ -253,9 +253,14 @@ void Read(const Json& j, T& out, const Path& path) {
         }
         if (!j.is_number()) FailType(path, "a number", j);
         const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
-            Fail(path, "number is out of range");
+        // A number in range is one that rounds to a finite value of T. The largest float is written
+        // as "3.4028235e+38", a little above its exact value, and must read back; anything from half
+        // a step past the largest float on rounds to infinity.
+        double limit = std::numeric_limits<double>::infinity();
+        if constexpr (std::is_same_v<T, float>) {
+            limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
         }
+        if (!std::isfinite(d) || std::fabs(d) >= limit) Fail(path, "number is out of range");
         out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) FailType(path, "a string", j);

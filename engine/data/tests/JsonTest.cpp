@@ -164,6 +164,10 @@ TEST(Json, IntegersAndFloatsStayDistinct) {
         {R"({"TurnAngle":3})", true},  // an integer is a fine float
         {R"({"TurnAngle":-1.5e-3})", true},
         {R"({"TurnAngle":1e39})", false},  // too large for a float
+        {R"({"TurnAngle":3.4028235e+38})", true},  // the largest float as it is written
+        {R"({"TurnAngle":-3.4028235e+38})", true},
+        {R"({"TurnAngle":3.40282356e+38})", true},  // still rounds to the largest float
+        {R"({"TurnAngle":3.40282357e+38})", false},  // past half a step: rounds to infinity
         {R"({"TurnAngle":"1.0"})", false},
         {R"({"Corridor":1})", false},
         {R"({"Name":7})", false},
@@ -181,6 +185,9 @@ TEST(Json, IntegersAndFloatsStayDistinct) {
         EXPECT_EQ(ok, c.ok) << c.text;
     }
     EXPECT_EQ(engine::ReadJson<demo::Flight>(R"({"TurnAngle":3})").TurnAngle, 3.0f);
+    demo::Flight largest;
+    largest.TurnAngle = std::numeric_limits<float>::max();
+    EXPECT_EQ(engine::ReadJson<demo::Flight>(engine::WriteJson(largest)).TurnAngle, largest.TurnAngle);
     // Whole floats are written with a fraction, so they read back as floats.
     EXPECT_EQ(engine::ToJson(2.0f).dump(), "2.0");
     EXPECT_EQ(engine::ToJson(2).dump(), "2");
