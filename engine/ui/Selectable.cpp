@@ -69,19 +69,21 @@ Matrix4x4 ElementMatrix(const Selectable& s) {
     if (const Canvas* c = Canvas::RootOf(s.object())) return c->ElementToWorld(s.transform());
     return s.transform().localToWorldMatrix();
 }
-Rect RectOf(const Object& o) {
-    const auto* rt = o.GetComponent<RectTransform>();
-    return rt ? rt->rect() : Rect();
-}
 }  // namespace
 
+Rect Selectable::LocalRect() const {
+    if (!rect_) rect_ = object().GetComponent<RectTransform>();
+    const RectTransform* rt = rect_.get();
+    return rt ? rt->rect() : Rect();
+}
+
 Vector3 Selectable::CenterPoint() const {
-    const Vector2 c = RectOf(object()).center();
+    const Vector2 c = LocalRect().center();
     return ElementMatrix(*this).MultiplyPoint({c.x, c.y, 0});
 }
 
 Vector3 Selectable::EdgePoint(Vector3 dir) const {
-    const Rect r = RectOf(object());
+    const Rect r = LocalRect();
     Vector2 d{dir.x, dir.y};
     if (d.sqrMagnitude() > 0.0f) d = d * (1.0f / std::max(std::fabs(d.x), std::fabs(d.y)));
     const Vector2 p = r.center() + Vector2::Scale(d, r.size() * 0.5f);

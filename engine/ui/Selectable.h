@@ -14,6 +14,7 @@
 namespace engine::ui {
 
 class Graphic;
+class RectTransform;
 class Selectable;
 
 struct Navigation {
@@ -86,6 +87,7 @@ protected:
     Vector3 EdgePoint(Vector3 localDirection) const;
     Vector3 CenterPoint() const;
     bool IsEligible() const;
+    Rect LocalRect() const;
 
 private:
     void Unregister();
@@ -97,6 +99,7 @@ private:
     bool pointerDown_ = false;
     bool hasSelection_ = false;
     bool registered_ = false;
+    mutable Handle<RectTransform> rect_;
 };
 
 }  // namespace engine::ui
