@@ -139,10 +139,7 @@ void EventSystem::RaycastAll(PointerEventData& data, std::vector<RaycastResult>&
     results.clear();
     for (BaseRaycaster* r : world().FindObjectsOfType<BaseRaycaster>())
         if (r->isActiveAndEnabled()) r->Raycast(data, results);
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return a.depth > b.depth;
-    });
+    std::stable_sort(results.begin(), results.end(), RaycastResultBefore);
     for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
 }
 

@@ -32,6 +32,8 @@ public:
     virtual void DeactivateModule() {}
     virtual void Process() = 0;
     virtual bool IsPointerOverGameObject(int pointerId) { (void)pointerId; return false; }
+    // The object a mouse pointer has focused; none for modules without mouse input.
+    virtual Object* GetCurrentFocusedGameObject() const { return nullptr; }
 
     // Direction of a move: None when the vector is shorter than the dead zone,
     // else the side of the larger component (vertical on a tie).

@@ -22,6 +22,13 @@ Ray ScreenPointToRay(const Camera& camera, Vector2 p) {
     return {a, (b - a).normalized()};
 }
 
+bool RaycastResultBefore(const RaycastResult& a, const RaycastResult& b) {
+    const double qa = std::floor(static_cast<double>(a.distance) * 1e4 + 0.5);
+    const double qb = std::floor(static_cast<double>(b.distance) * 1e4 + 0.5);
+    if (qa != qb) return qa < qb;
+    return a.depth > b.depth;
+}
+
 Canvas* GraphicRaycaster::canvas() const { return object().GetComponent<Canvas>(); }
 
 Camera* GraphicRaycaster::eventCamera() const {
@@ -57,11 +64,7 @@ void GraphicRaycaster::Raycast(const Ray& ray, std::vector<RaycastResult>& resul
         r.worldNormal = n;
         results.push_back(r);
     }
-    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) {
-                         if (a.distance != b.distance) return a.distance < b.distance;
-                         return a.depth > b.depth;
-                     });
+    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(), RaycastResultBefore);
 }
 
 void GraphicRaycaster::Raycast(PointerEventData& data, std::vector<RaycastResult>& results) {

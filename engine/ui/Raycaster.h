@@ -17,6 +17,10 @@ class Canvas;
 // The ray from the camera through a screen point (pixels, origin lower left).
 Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint);
 
+// Order of hits: nearer first, distances counted in tenths of a millimetre so
+// that graphics in one plane tie; on a tie the one drawn later (on top) first.
+bool RaycastResultBefore(const RaycastResult& a, const RaycastResult& b);
+
 class BaseRaycaster : public Component {
 public:
     virtual void Raycast(PointerEventData& data, std::vector<RaycastResult>& results) = 0;

@@ -384,6 +384,15 @@ TEST(GraphicRaycaster, NearestGraphicFirst) {
         return out;
     };
     EXPECT_EQ(names(s.Screen(0, 0)), (std::vector<std::string>{"Cover", "Badge", "Button"}));
+    // One canvas's own cast orders its graphics the same way.
+    {
+        std::vector<RaycastResult> own;
+        s.button->object().parent()->GetComponent<GraphicRaycaster>()->Raycast(
+            ScreenPointToRay(*s.camera, s.Screen(0, 0)), own);
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_EQ(own[0].gameObject->name(), "Badge");
+        EXPECT_EQ(own[0].depth, own[1].depth + 1);
+    }
     EXPECT_EQ(names(s.Screen(30, 0)), (std::vector<std::string>{"Button"}));
     coverImg.SetRaycastTarget(false);
     EXPECT_EQ(names(s.Screen(0, 0)), (std::vector<std::string>{"Badge", "Button"}));
