@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/CatalogueCommand.h"
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
 #include "engine/core/Log.h"
@@ -124,6 +125,8 @@ void RegisterCommands(CLI::App& cli) {
         const int code = RunLand(*args);
         if (code != 0) throw CLI::RuntimeError(code);
     });
+
+    AddCatalogueCommand(cli);
 }
 
 }  // namespace app

@@ -452,29 +452,9 @@ int AudioSourcesBehaviour::AssignClips(const ClipList& list, const std::filesyst
             engine::Log::Warning("Clip list: \"" + entry.Name + "\" has no valid length; entry skipped");
             continue;
         }
-        std::shared_ptr<engine::AudioClip> clip;
-        if (!entry.File.empty()) {
-            try {
-                const std::filesystem::path file = engine::ResolveInside(soundFolder, entry.File);
-                std::error_code ec;
-                if (std::filesystem::exists(file, ec)) {
-                    std::string error;
-                    clip = engine::AudioClip::LoadWav(file, true, &error);
-                    if (!clip) {
-                        engine::Log::Warning("Clip list: \"" + entry.Name + "\": " + error +
-                                             "; it plays as silence");
-                    }
-                }
-            } catch (const std::exception& e) {
-                engine::Log::Warning("Clip list: \"" + entry.Name + "\": " + e.what() + "; it plays as silence");
-            }
-        }
-        if (clip) {
-            clip->SetName(entry.Name);
-        } else {
-            clip = engine::AudioClip::WithLength(entry.Name, static_cast<double>(entry.Length));
-            ++silent;
-        }
+        std::shared_ptr<engine::AudioClip> clip =
+            engine::MakeListedClip(entry, soundFolder, {.silence = engine::ListedSilence::LengthOnly});
+        if (!clip->hasSampleData()) ++silent;
         ClipArray& array = index < Setup::kAudioClipCount
                                ? Clips(static_cast<EAudioClips>(index))
                                : Clips(static_cast<ERadioClips>(index - Setup::kAudioClipCount));
@@ -504,7 +484,12 @@ bool AudioSourcesBehaviour::LoadClips(std::string_view asset) {
     engine::AssetStore& store = engine::AssetStore::Default();
     std::shared_ptr<const ClipList> list = store.TryLoad<ClipList>(asset);
     if (!list) return false;
-    AssignClips(*list, store.Root() / std::filesystem::path(asset).parent_path());
+    const std::filesystem::path folder = store.Root() / std::filesystem::path(asset).parent_path();
+    if (const std::string fault = engine::CheckAudioClipList(*list, folder); !fault.empty()) {
+        engine::Log::Error("Clip list \"" + std::string(asset) + "\": " + fault);
+        return false;
+    }
+    AssignClips(*list, folder);
     return true;
 }
 

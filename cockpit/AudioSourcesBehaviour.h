@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipList.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Json.h"
 #include "engine/runtime/Component.h"
@@ -93,16 +94,9 @@ const char* ToString(ERadioClips clip);
 
 // One named sound: its file (relative to the asset's folder; may be empty) and its
 // length in seconds (the length of the silence played when the file is absent).
-struct ClipListEntry {
-    std::string Name;
-    std::string File;
-    float Length = 0.0f;
-};
-struct ClipList {
-    std::vector<ClipListEntry> Clips;
-};
-SHUTTLE_JSON_RECORD(ClipListEntry, Name, File, Length)
-SHUTTLE_JSON_RECORD(ClipList, Clips)
+// The engine's clip-list records.
+using ClipListEntry = engine::AudioClipListEntry;
+using ClipList = engine::AudioClipList;
 
 // The asset naming the orbiter's 92 sounds (assets/audio/OrbiterClips.json).
 inline constexpr std::string_view kOrbiterClipListAsset = "audio/OrbiterClips";
@@ -223,7 +217,7 @@ public:
     int AssignClips(const ClipList& list, const std::filesystem::path& soundFolder);
     // Loads the clip-list asset from the application's asset store and assigns its
     // clips (sound files beside the asset). False, with the error logged, when the
-    // asset cannot be loaded.
+    // asset cannot be loaded or the list has a fault (engine::CheckAudioClipList).
     bool LoadClips(std::string_view asset = kOrbiterClipListAsset);
 
     // ---- Hooks ----

@@ -87,14 +87,14 @@ TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
 
     ClipList list;
     list.Clips = {
-        {"H1000", "radio/one.wav", 9.0f},        // the file decides the length
-        {"H3000", "radio/missing.wav", 1.5f},    // no file: silence
-        {"Bogus", "radio/one.wav", 1.0f},        // no such sound
-        {"H3000", "radio/one.wav", 1.0f},        // listed twice
-        {"H500", "radio/one.wav", -1.0f},        // bad length
-        {"H600", "../outside.wav", 2.0f},        // leaves the folder: silence
-        {"H700", "radio/garbage.wav", 0.75f},    // unreadable: silence
-        {"GearDeploy", "", 3.0f},                // no file named
+        {"H1000", "radio/one.wav", 9.0f, ""},        // the file decides the length
+        {"H3000", "radio/missing.wav", 1.5f, ""},    // no file: silence
+        {"Bogus", "radio/one.wav", 1.0f, ""},        // no such sound
+        {"H3000", "radio/one.wav", 1.0f, ""},        // listed twice
+        {"H500", "radio/one.wav", -1.0f, ""},        // bad length
+        {"H600", "../outside.wav", 2.0f, ""},        // leaves the folder: silence
+        {"H700", "radio/garbage.wav", 0.75f, ""},    // unreadable: silence
+        {"GearDeploy", "", 3.0f, ""},                // no file named
     };
     AudioSourcesBehaviour b;
     engine::LogCapture log;
@@ -119,6 +119,33 @@ TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
     EXPECT_TRUE(log.Contains("Orbiter audio: 4 of 5 clips have no sound file"));
     std::filesystem::remove_all(folder);
     std::filesystem::remove(folder.parent_path() / "outside.wav");
+}
+
+TEST(AudioClipList, AListWithAFaultIsALoadErrorNamingTheEntry) {
+    const auto root = std::filesystem::temp_directory_path() / "shuttle_cockpit_badlist";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "audio");
+    engine::WriteFileAtomically(root / "audio" / "Twice.json",
+                                std::string(R"({"Clips": [{"Name": "H1000", "Length": 1.0},)"
+                                            R"( {"Name": "H1000", "Length": 2.0}]})"));
+    engine::WriteFileAtomically(root / "audio" / "Outside.json",
+                                std::string(R"({"Clips": [{"Name": "H500", "File": "../x.wav", "Length": 1.0}]})"));
+    engine::DataFolders::SetAssetsRoot(root);
+    engine::AssetStore::ResetDefault();
+    {
+        AudioSourcesBehaviour b;
+        engine::LogCapture log;
+        EXPECT_FALSE(b.LoadClips("audio/Twice"));
+        EXPECT_TRUE(log.Contains("Clips[1] \"H1000\": the name is listed more than once"));
+        EXPECT_FALSE(b.LoadClips("audio/Outside"));
+        EXPECT_TRUE(log.Contains("Clips[0] \"H500\": the file is outside the assets folder"));
+        // Nothing was assigned.
+        EXPECT_TRUE(b.ClipsH1000.empty() || !b.ClipsH1000[0]);
+        EXPECT_TRUE(b.ClipsH500.empty() || !b.ClipsH500[0]);
+    }
+    engine::DataFolders::SetAssetsRoot({});
+    engine::AssetStore::ResetDefault();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

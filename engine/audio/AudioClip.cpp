@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
+#include "engine/data/Files.h"
 
 namespace engine {
 
@@ -19,6 +21,9 @@ uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
+
+// Sample data above this is refused (about 45 minutes of 48 kHz stereo floats).
+constexpr std::streamoff kMaxWavDataBytes = std::streamoff{512} << 20;
 
 struct WavFormat {
     int channels = 0;
@@ -73,6 +78,11 @@ bool ReadWavHeader(std::ifstream& in, const std::string& what, WavFormat& f, std
             in.seekg(0, std::ios::end);
             const std::streamoff avail = in.tellg() - f.dataOffset;
             f.dataBytes = static_cast<uint32_t>(std::min<std::streamoff>(avail, size));
+            if (static_cast<std::streamoff>(f.dataBytes) > kMaxWavDataBytes) {
+                SetError(error, "WAV data of " + std::to_string(f.dataBytes) + " bytes is more than the " +
+                                    std::to_string(kMaxWavDataBytes) + " allowed: " + what);
+                return false;
+            }
             const bool okBits = f.isFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
             if (!okBits || f.channels < 1 || f.channels > 8 || f.frequency < 1 || f.frequency > 384000) {
                 SetError(error, "unsupported WAV layout (" + std::to_string(f.channels) + " channels, " +
@@ -152,6 +162,17 @@ std::shared_ptr<AudioClip> AudioClip::WithLength(std::string name, double second
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, double seconds, int channels, int frequency) {
+    if (!(seconds >= 0.0) || !std::isfinite(seconds) || seconds * frequency * std::max(1, channels) > 64.0e6) {
+        Log::Error("AudioClip.Silent: bad length for clip '" + name + "'");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> c = Create(std::move(name), static_cast<int>(std::llround(seconds * frequency)), channels,
+                                          frequency);
+    if (c) c->silent_ = true;
+    return c;
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, bool preload, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -175,32 +196,120 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     return c;
 }
 
-bool AudioClip::LoadAudioData() {
-    if (lengthOnly_ || file_.empty()) return state_ == AudioDataLoadState::Loaded;
-    if (state_ == AudioDataLoadState::Loaded) return true;
-    state_ = AudioDataLoadState::Loading;
-    std::ifstream in(file_, std::ios::binary);
-    WavFormat f;
+namespace {
+// The outcome of a read of a clip's samples, made off the clip so that a worker
+// can produce it.
+struct SampleRead {
+    std::vector<float> data;
+    bool ok = false;
     std::string why;
-    if (!in || !ReadWavHeader(in, file_.string(), f, &why) || f.channels != channels_ || f.frequency != frequency_ ||
-        !ReadWavSamples(in, f, data_)) {
+};
+
+std::shared_ptr<SampleRead> ReadSamples(const std::filesystem::path& file, bool silent, int samples, int channels,
+                                        int frequency) {
+    auto r = std::make_shared<SampleRead>();
+    if (silent) {
+        r->data.assign(static_cast<size_t>(samples) * static_cast<size_t>(channels), 0.0f);
+        r->ok = true;
+        return r;
+    }
+    std::ifstream in(file, std::ios::binary);
+    WavFormat f;
+    if (!in) {
+        r->why = "cannot open " + file.string();
+    } else if (ReadWavHeader(in, file.string(), f, &r->why)) {
+        if (f.channels != channels || f.frequency != frequency) {
+            r->why = "the file's layout changed (" + std::to_string(f.channels) + " channels, " +
+                     std::to_string(f.frequency) + " Hz)";
+        } else if (!ReadWavSamples(in, f, r->data)) {
+            r->why = "cannot read the samples";
+        } else {
+            r->ok = true;
+        }
+    }
+    if (!r->ok) r->data.clear();
+    return r;
+}
+
+struct PendingLoad {
+    std::weak_ptr<AudioClip> clip;
+    uint64_t generation = 0;
+    Task<std::shared_ptr<SampleRead>> task;
+};
+
+std::vector<PendingLoad>& Pending() {
+    static std::vector<PendingLoad> pending;
+    return pending;
+}
+}  // namespace
+
+bool AudioClip::LoadAudioData() {
+    if (lengthOnly_ || (file_.empty() && !silent_)) return state_ == AudioDataLoadState::Loaded;
+    if (state_ == AudioDataLoadState::Loaded || state_ == AudioDataLoadState::Loading) return true;
+    state_ = AudioDataLoadState::Loading;
+    const uint64_t generation = ++loadGeneration_;
+    const std::filesystem::path file = file_;
+    const bool silent = silent_;
+    const int samples = samples_, channels = channels_, frequency = frequency_;
+    auto read = [file, silent, samples, channels, frequency] {
+        return ReadSamples(file, silent, samples, channels, frequency);
+    };
+    if (background_) {
+        Pending().push_back({weak_from_this(), generation, Task<std::shared_ptr<SampleRead>>::Run(read)});
+        return true;
+    }
+    std::shared_ptr<SampleRead> r = read();
+    if (!r->ok) {
         state_ = AudioDataLoadState::Failed;
         data_.clear();
-        Log::Error("AudioClip '" + name_ + "': cannot load " + file_.string() + (why.empty() ? "" : ": " + why));
+        Log::Error("AudioClip '" + name_ + "': cannot load " + file_.string() + (r->why.empty() ? "" : ": " + r->why));
         return false;
     }
+    data_ = std::move(r->data);
     samples_ = static_cast<int>(data_.size() / static_cast<size_t>(channels_));
     state_ = AudioDataLoadState::Loaded;
     return true;
 }
 
 bool AudioClip::UnloadAudioData() {
-    if (lengthOnly_ || file_.empty()) return false;
+    if (lengthOnly_ || (file_.empty() && !silent_)) return false;
+    if (state_ == AudioDataLoadState::Loading) return false;
     data_.clear();
     data_.shrink_to_fit();
     state_ = AudioDataLoadState::Unloaded;
     return true;
 }
+
+int AudioClip::FinishBackgroundLoads() {
+    std::vector<PendingLoad> pending;
+    pending.swap(Pending());
+    int completed = 0;
+    for (PendingLoad& p : pending) {
+        std::shared_ptr<SampleRead> r;
+        try {
+            r = p.task.Result();
+        } catch (const std::exception& e) {
+            r = std::make_shared<SampleRead>();
+            r->why = e.what();
+        }
+        std::shared_ptr<AudioClip> clip = p.clip.lock();
+        if (!clip || clip->state_ != AudioDataLoadState::Loading || clip->loadGeneration_ != p.generation) continue;
+        if (r && r->ok) {
+            clip->data_ = std::move(r->data);
+            clip->samples_ = static_cast<int>(clip->data_.size() / static_cast<size_t>(clip->channels_));
+            clip->state_ = AudioDataLoadState::Loaded;
+        } else {
+            clip->data_.clear();
+            clip->state_ = AudioDataLoadState::Failed;
+            Log::Error("AudioClip '" + clip->name_ + "': cannot load " + clip->file_.string() +
+                       (r && !r->why.empty() ? ": " + r->why : ""));
+        }
+        ++completed;
+    }
+    return completed;
+}
+
+int AudioClip::PendingBackgroundLoads() { return static_cast<int>(Pending().size()); }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
     if (lengthOnly_ || state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
@@ -257,14 +366,10 @@ bool WriteWav16(const std::filesystem::path& file, std::span<const float> interl
         const auto v = static_cast<int16_t>(std::lround(c * 32767.0f));
         u16(static_cast<uint16_t>(v));
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        SetError(error, "cannot write " + file.string());
-        return false;
-    }
-    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!f) {
-        SetError(error, "cannot write " + file.string());
+    try {
+        WriteFileAtomically(file, out);
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
         return false;
     }
     return true;

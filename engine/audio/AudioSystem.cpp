@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
@@ -37,6 +38,8 @@ AudioSystem* AudioSystem::Current() {
 }
 
 void AudioSystem::Tick(double realSeconds) {
+    // Background clip loads requested since the last frame start are seen done here.
+    AudioClip::FinishBackgroundLoads();
     if (!(realSeconds > 0.0)) return;
     for (AudioMixer* m : AudioMixer::LiveMixers()) m->Advance(realSeconds);
 

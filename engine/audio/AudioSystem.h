@@ -1,6 +1,7 @@
 // The audio service of a world. Made once after the World (and destroyed
-// before it), it advances every enabled source and every mixer's transition in
-// the loop's FrameStart phase by the frame's unscaled delta. Optionally it mixes
+// before it), it completes the clips' background loads and advances every
+// enabled source and every mixer's transition in the loop's FrameStart phase by
+// the frame's unscaled delta. Optionally it mixes
 // what is audible (an enabled listener, the listener not paused, sources not
 // muted) down into a WAV file.
 #pragma once

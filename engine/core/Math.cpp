@@ -63,6 +63,25 @@ Vector3 Vector3::normalized() const {
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    t = Mathf::Clamp01(t);
+    const float la = a.magnitude();
+    const float lb = b.magnitude();
+    if (la < kNormalizeFloor || lb < kNormalizeFloor) return LerpUnclamped(a, b, t);
+    const Vector3 ua = a / la;
+    const Vector3 ub = b / lb;
+    const float length = la + (lb - la) * t;
+    const float d = Mathf::Clamp(Dot(ua, ub), -1.0f, 1.0f);
+    if (d > 0.9995f) return LerpUnclamped(ua, ub, t).normalized() * length;
+    Vector3 axis = Cross(ua, ub);
+    if (axis.sqrMagnitude() < 1e-12f) {
+        // Opposite: any axis across a will do; take the one nearest to a's up.
+        axis = Cross(ua, Vector3::up());
+        if (axis.sqrMagnitude() < 1e-6f) axis = Cross(ua, Vector3::right());
+    }
+    const float angle = std::acos(d) * Mathf::Rad2Deg * t;
+    return (Quaternion::AngleAxis(angle, axis) * ua).normalized() * length;
+}
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     const float sq = onNormal.sqrMagnitude();
     if (sq < 1e-15f) return zero();

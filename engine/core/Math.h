@@ -162,6 +162,10 @@ struct Vector3 {
     static float Distance(Vector3 a, Vector3 b);
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
+    // Spherical interpolation with t clamped to 0..1: the direction turns from a's
+    // to b's at an even rate while the length goes linearly from |a| to |b|.
+    // Opposite directions turn about an axis across a; a zero vector makes it Lerp.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
     static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Min(Vector3 a, Vector3 b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
@@ -337,6 +341,8 @@ struct Color {
 
     static Color Lerp(Color a, Color b, float t);
     static Color LerpUnclamped(Color a, Color b, float t);
+    // Perceived brightness: 0.299 r + 0.587 g + 0.114 b (alpha ignored).
+    float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     // Packed 8-bit RGBA, each channel clamped and rounded.
     uint32_t ToRGBA32() const;
 

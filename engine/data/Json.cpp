@@ -37,7 +37,7 @@ std::string Path::ToString() const {
     std::string text = "$";
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Path* p = *it;
-        if (p->parent == nullptr) continue;  // the root
+        if (p->parent == nullptr || p->passThrough) continue;  // the root, or no place of its own
         if (p->key != nullptr) {
             text += '.';
             text += p->key;
@@ -77,6 +77,15 @@ void FailType(const Path& path, std::string_view expected, const Json& found) {
         what += found.type_name();
     }
     Fail(path, what);
+}
+
+void CheckMembers(const Json& object, const Path& path, std::initializer_list<std::string_view> known) {
+    if (!object.is_object()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (std::string_view k : known) found = found || it.key() == k;
+        if (!found) Fail(path.Member(it.key().c_str()), "unknown member");
+    }
 }
 
 double FloatAsShortestDouble(float value) {

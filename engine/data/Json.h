@@ -27,14 +27,24 @@
 //   +-infinity reads back as NaN too (no information about its sign is kept). null is accepted
 //   nowhere else (not in ints, bools, strings, records).
 // - Reading: members missing from the text keep the value the record has when default
-//   constructed; unknown members are ignored; a member of the wrong JSON type or out of range is
+//   constructed; unknown members are ignored, except in a strict read (FromJsonStrict,
+//   ReadJsonStrict, and always for a record declared with SHUTTLE_JSON_STRICT), where an unknown
+//   member is a JsonError naming its place ("$.tracks[2].mute: unknown member"); a member of the wrong JSON type or out of range is
 //   a JsonError whose message names the place ("$.replayData[3].Wind.Speed"). FromJson builds a
 //   new record and returns it only when the whole document was read, so a failure leaves no
 //   partial result.
+// - A type with its own form (a class with private state, a list whose elements are tagged with
+//   their kind) declares, in its namespace,
+//       void ShuttleJsonRead(engine::JsonTag<T>, const engine::Json&, T&, const engine::JsonPath&);
+//       engine::Json ShuttleJsonWrite(engine::JsonTag<T>, const T&);       // when it is written
+//   and reads its parts with ReadJsonAt, checks its members with CheckJsonMembers and reports
+//   faults with JsonFail, so that errors name the place and strictness carries through.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <concepts>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -93,6 +103,10 @@ concept JsonRecord = requires { ShuttleJsonFields(JsonTag<T>{}); };
 // An enumeration may declare the range of values a document may hold:
 //     SHUTTLE_JSON_ENUM_RANGE(HAC_SIDE, 0, 1)
 // Without one any value of the underlying type is accepted.
+// A record whose unknown members are errors in every read (content written by hand).
+template <class T>
+concept JsonStrictRecord = JsonRecord<T> && requires { ShuttleJsonStrict(JsonTag<T>{}); };
+
 template <class E>
 concept JsonEnumWithRange = std::is_enum_v<E> && requires { ShuttleJsonEnumRange(JsonTag<E>{}); };
 
@@ -104,14 +118,25 @@ struct Path {
     const char* key = nullptr;  // member name, or nullptr for an array element
     std::size_t index = 0;
     std::string_view source;    // set on the root only
+    bool strict = false;        // unknown members are errors here and below
+    bool passThrough = false;   // adds nothing to the place (made by Strictly)
 
-    Path Member(const char* k) const { return Path{this, k, 0, {}}; }
-    Path Element(std::size_t i) const { return Path{this, nullptr, i, {}}; }
+    Path Member(const char* k) const { return Path{this, k, 0, {}, false, false}; }
+    Path Element(std::size_t i) const { return Path{this, nullptr, i, {}, false, false}; }
+    // The same place, with everything read below it strict.
+    Path Strictly() const { return Path{this, nullptr, 0, {}, true, true}; }
     std::string ToString() const;
+    bool Strict() const {
+        for (const Path* p = this; p != nullptr; p = p->parent)
+            if (p->strict) return true;
+        return false;
+    }
 };
 
 [[noreturn]] void Fail(const Path& path, std::string_view what);
 [[noreturn]] void FailType(const Path& path, std::string_view expected, const Json& found);
+// Fails at the first member of `object` whose name is not in `known`.
+void CheckMembers(const Json& object, const Path& path, std::initializer_list<std::string_view> known);
 
 // Shortest decimal text of a float, as the double it denotes, so that 0.1f is written "0.1".
 double FloatAsShortestDouble(float value);
@@ -128,6 +153,15 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 
 template <class T>
 concept NlohmannReadable = requires(const Json& j) { j.template get<T>(); };
+
+template <class T>
+concept CustomRead = requires(const Json& j, T& out, const Path& path) {
+    ShuttleJsonRead(JsonTag<T>{}, j, out, path);
+};
+template <class T>
+concept CustomWrite = requires(const T& in) {
+    { ShuttleJsonWrite(JsonTag<T>{}, in) } -> std::same_as<Json>;
+};
 
 template <class T>
 Json Write(const T& value);
@@ -173,6 +207,8 @@ Json Write(const T& value) {
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         return Json(value);
+    } else if constexpr (CustomWrite<T>) {
+        return ShuttleJsonWrite(JsonTag<T>{}, value);
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         Json array = Json::array();
         array.get_ref<Json::array_t&>().reserve(value.size());
@@ -224,6 +260,8 @@ void Read(const Json& j, T& out, const Path& path) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) FailType(path, "a string", j);
         out = j.get<std::string>();
+    } else if constexpr (CustomRead<T>) {
+        ShuttleJsonRead(JsonTag<T>{}, j, out, path);
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) FailType(path, "an array", j);
         T result;
@@ -239,11 +277,21 @@ void Read(const Json& j, T& out, const Path& path) {
         for (std::size_t i = 0; i < out.size(); ++i) Read(j[i], out[i], path.Element(i));
     } else if constexpr (JsonRecord<T>) {
         if (!j.is_object()) FailType(path, "an object", j);
+        const Path strictly = path.Strictly();
+        const Path& at = JsonStrictRecord<T> ? strictly : path;
+        if (at.Strict()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const bool known = std::apply(
+                    [&](const auto&... field) { return ((it.key() == field.name) || ...); },
+                    ShuttleJsonFields(JsonTag<T>{}));
+                if (!known) Fail(at.Member(it.key().c_str()), "unknown member");
+            }
+        }
         std::apply(
             [&](const auto&... field) {
                 auto one = [&](const auto& f) {
                     const auto it = j.find(f.name);
-                    if (it != j.end()) Read(*it, out.*(f.member), path.Member(f.name));
+                    if (it != j.end()) Read(*it, out.*(f.member), at.Member(f.name));
                 };
                 (one(field), ...);
             },
@@ -265,6 +313,31 @@ void Read(const Json& j, T& out, const Path& path) {
 
 // ---- reading and writing -------------------------------------------------------------------
 
+// A place in a document being read, for types with their own form.
+using JsonPath = json_detail::Path;
+
+// Throws a JsonError naming the place: "<source>: at $.tracks[2].clips[0].start: <what>".
+[[noreturn]] inline void JsonFail(const JsonPath& path, std::string_view what) { json_detail::Fail(path, what); }
+
+// Reads one part of a document at its place (strictness carries through).
+template <class T>
+void ReadJsonAt(const Json& j, T& out, const JsonPath& path) {
+    json_detail::Read(j, out, path);
+}
+
+// Reads the member `name` of an object into `out` when present (else `out` is kept).
+template <class T>
+void ReadJsonMember(const Json& object, const char* name, T& out, const JsonPath& path) {
+    const auto it = object.find(name);
+    if (it != object.end()) json_detail::Read(*it, out, path.Member(name));
+}
+
+// In a strict read, an unknown member of `object` is an error at its place.
+inline void CheckJsonMembers(const Json& object, const JsonPath& path,
+                             std::initializer_list<std::string_view> known) {
+    if (path.Strict()) json_detail::CheckMembers(object, path, known);
+}
+
 template <class T>
 Json ToJson(const T& value) {
     return json_detail::Write(value);
@@ -280,6 +353,17 @@ T FromJson(const Json& j, std::string_view source = {}) {
     return result;
 }
 
+// As FromJson, with every unknown member an error (content written by hand).
+template <class T>
+T FromJsonStrict(const Json& j, std::string_view source = {}) {
+    T result{};
+    json_detail::Path root;
+    root.source = source;
+    root.strict = true;
+    json_detail::Read(j, result, root);
+    return result;
+}
+
 template <class T>
 std::string WriteJson(const T& value, int indent = -1) {
     return DumpJson(ToJson(value), indent);
@@ -288,6 +372,11 @@ std::string WriteJson(const T& value, int indent = -1) {
 template <class T>
 T ReadJson(std::string_view text, std::string_view source = {}) {
     return FromJson<T>(ParseJson(text, source), source);
+}
+
+template <class T>
+T ReadJsonStrict(std::string_view text, std::string_view source = {}) {
+    return FromJsonStrict<T>(ParseJson(text, source), source);
 }
 
 // ---- the maths types --------------------------------------------------------------------------
@@ -345,6 +434,12 @@ inline auto ShuttleJsonFields(JsonTag<Color>) {
     [[maybe_unused]] inline void from_json(const ::engine::Json& j, Type& v) {                \
         v = ::engine::FromJson<Type>(j);                                                      \
     }
+
+// Makes every read of `Type` (and of what it holds) strict: an unknown member is an error at its
+// place. Use it after
+// SHUTTLE_JSON_RECORD (or a hand-written field list), in the same namespace.
+#define SHUTTLE_JSON_STRICT(Type) \
+    [[maybe_unused]] constexpr bool ShuttleJsonStrict(::engine::JsonTag<Type>) { return true; }
 
 // Declares the values an enumeration may take in a document (inclusive bounds).
 #define SHUTTLE_JSON_ENUM_RANGE(Enum, lowest, highest)                                       \

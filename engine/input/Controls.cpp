@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, kKeyCount + 1> kKeyNames = {
     "y",     "z",         "f1",   "f2",     "f3",     "f4",    "f5", "f6",  "f7",  "f8",
     "f9",    "f10",       "f11",  "f12",    "up",     "down",  "right", "left", "left shift",
     "right shift", "left ctrl", "right ctrl", "left alt", "right alt", "delete", "insert", "home",
-    "end",   "page up",   "page down", "enter",
+    "end",   "page up",   "page down", "enter", "[+]", "[-]",
 };
 
 constexpr std::array<const char*, kHandInputs> kHandInputNames = {

@@ -5,7 +5,8 @@
 //
 // Control names, as used in trace files and axis settings:
 //   key.<key name>            button   every KeyCode, named as KeyName() spells it ("key.space",
-//                                      "key.p", "key.left shift", "key.up", "key.1", "key.f1")
+//                                      "key.p", "key.left shift", "key.up", "key.1", "key.f1",
+//                                      "key.[+]" and "key.[-]" for the keypad's plus and minus)
 //   mouse.left|right|middle   button   mouse buttons 0, 1 and 2
 //   mouse.x, mouse.y          number   pointer position in pixels
 //   mouse.scroll              number   wheel position; the device layer reports its change
@@ -48,12 +49,13 @@ enum class KeyCode : uint16_t {
     UpArrow, DownArrow, RightArrow, LeftArrow,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     Delete, Insert, Home, End, PageUp, PageDown,
-    KeypadEnter,
+    KeypadEnter, KeypadPlus, KeypadMinus,
     Count_
 };
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count_) - 1;  // None excluded
 
-// "space", "a", "1", "f1", "up", "left shift", "enter" (the keypad's); None gives "none".
+// "space", "a", "1", "f1", "up", "left shift", and for the keypad "enter", "[+]" and "[-]";
+// None gives "none".
 std::string_view KeyName(KeyCode key);
 std::optional<KeyCode> KeyFromName(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -84,6 +85,54 @@ void Rigidbody::SetCenterOfMass(Vector3 local) {
 }
 
 void Rigidbody::ResetCenterOfMass() { SetCenterOfMass(Vector3{}); }
+
+namespace {
+// Adds the solid colliders of `o` and of its children (down to another body),
+// as volume-weighted world centres.
+void GatherSolidColliders(const Object& o, const Rigidbody& body, Vector3& weighted, double& volume) {
+    if (!o.activeInHierarchy()) return;
+    if (const Rigidbody* own = o.GetComponent<Rigidbody>(); own && own != &body && own->enabled()) return;
+    const Transform& t = o.transform();
+    const Vector3 s = t.lossyScale();
+    const Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    constexpr double kPi = 3.14159265358979323846;
+    for (const Collider* c : o.GetComponents<Collider>()) {
+        if (!c->enabled() || c->isTrigger()) continue;
+        Vector3 centre{};
+        double v = 0.0;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+            const Vector3 size = Vector3::Scale(box->size(), a);
+            centre = t.TransformPoint(box->center());
+            v = static_cast<double>(size.x) * size.y * size.z;
+        } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+            const double r = static_cast<double>(sphere->radius()) * std::max({a.x, a.y, a.z});
+            centre = t.TransformPoint(sphere->center());
+            v = 4.0 / 3.0 * kPi * r * r * r;
+        } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
+            const int axis = capsule->direction();
+            const float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+            const double r = static_cast<double>(capsule->radius()) * across;
+            const double h = std::max(static_cast<double>(capsule->height()) * a[axis], 2.0 * r);
+            centre = t.TransformPoint(capsule->center());
+            v = kPi * r * r * (h - 2.0 * r) + 4.0 / 3.0 * kPi * r * r * r;
+        }
+        if (!(v > 0.0) || !std::isfinite(v) || !centre.IsFinite()) continue;
+        weighted += centre * static_cast<float>(v);
+        volume += v;
+    }
+    for (const Transform* child : t.children()) GatherSolidColliders(child->object(), body, weighted, volume);
+}
+}  // namespace
+
+Vector3 Rigidbody::ComputeCenterOfMassFromColliders() const {
+    Vector3 weighted{};
+    double volume = 0.0;
+    GatherSolidColliders(object(), *this, weighted, volume);
+    if (!(volume > 0.0)) return Vector3{};
+    const Vector3 world = weighted / static_cast<float>(volume);
+    const Vector3 local = Quaternion::Inverse(transform().rotation()) * (world - transform().position());
+    return local.IsFinite() ? local : Vector3{};
+}
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (const detail::BodyState* s = state_.get(); s && s->rb) return detail::FromBt(s->rb->getCenterOfMassPosition());

@@ -42,6 +42,14 @@ public:
     void SetCenterOfMass(Vector3 local);
     void ResetCenterOfMass();
     Vector3 worldCenterOfMass() const;
+    // The centre of the body's solid colliders (enabled boxes, spheres and
+    // capsules on its object and below it, down to another body; not triggers,
+    // planes or meshes): the mean of their shapes' centres weighted by their
+    // scaled volumes, in the body's local frame (unscaled). The transform's
+    // origin when the body has no solid collider.
+    Vector3 ComputeCenterOfMassFromColliders() const;
+    // Sets the centre of mass to ComputeCenterOfMassFromColliders().
+    void SetCenterOfMassFromColliders() { SetCenterOfMass(ComputeCenterOfMassFromColliders()); }
 
     // ---- Damping and limits ----
     // Each step v *= 1 / (1 + dt × drag), after the forces. Not negative.

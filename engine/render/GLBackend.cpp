@@ -448,14 +448,17 @@ void GLBackend::Draw(const DrawCall& draw) {
     const auto& pos = mesh.vertices();
     const auto& uv = mesh.uv();
     const auto& col = mesh.colors();
+    // The main texture's coordinates go through its offset and scale.
+    const Vector2 uvScale = draw.material->GetTextureScale("_MainTex");
+    const Vector2 uvOffset = draw.material->GetTextureOffset("_MainTex");
     im.vertexScratch.resize(static_cast<size_t>(nv) * 9);
     for (size_t v = 0; v < static_cast<size_t>(nv); ++v) {
         float* o = &im.vertexScratch[v * 9];
         o[0] = pos[v].x;
         o[1] = pos[v].y;
         o[2] = pos[v].z;
-        o[3] = uv.size() == pos.size() ? uv[v].x : 0.0f;
-        o[4] = uv.size() == pos.size() ? uv[v].y : 0.0f;
+        o[3] = uv.size() == pos.size() ? uv[v].x * uvScale.x + uvOffset.x : 0.0f;
+        o[4] = uv.size() == pos.size() ? uv[v].y * uvScale.y + uvOffset.y : 0.0f;
         const Color c = col.size() == pos.size() ? col[v] : Color::white();
         o[5] = c.r;
         o[6] = c.g;

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -119,7 +120,34 @@ Material::Material(const Material& other)
       shaderName_(other.shaderName_),
       shader_(other.shader_),
       renderQueue_(other.renderQueue_),
-      props_(other.props_) {}
+      props_(other.props_),
+      textureTransforms_(other.textureTransforms_) {}
+
+void Material::SetTextureOffset(const std::string& n, Vector2 offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+        Log::Warning("Material.SetTextureOffset: the offset of " + n + " on '" + name_ + "' is not finite; ignored");
+        return;
+    }
+    textureTransforms_[n].offset = offset;
+}
+
+void Material::SetTextureScale(const std::string& n, Vector2 scale) {
+    if (!std::isfinite(scale.x) || !std::isfinite(scale.y)) {
+        Log::Warning("Material.SetTextureScale: the scale of " + n + " on '" + name_ + "' is not finite; ignored");
+        return;
+    }
+    textureTransforms_[n].scale = scale;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& n) const {
+    const auto it = textureTransforms_.find(n);
+    return it != textureTransforms_.end() ? it->second.offset : Vector2{0.0f, 0.0f};
+}
+
+Vector2 Material::GetTextureScale(const std::string& n) const {
+    const auto it = textureTransforms_.find(n);
+    return it != textureTransforms_.end() ? it->second.scale : Vector2{1.0f, 1.0f};
+}
 
 void Material::SetShader(const Shader* shader) {
     shader_ = shader;

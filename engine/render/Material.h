@@ -130,6 +130,17 @@ public:
     std::shared_ptr<Texture> GetTexture(const std::string& n) const { return props_.GetTexture(n); }
     bool HasProperty(const std::string& n) const { return props_.HasProperty(n); }
 
+    // Offset and scale of a texture property's coordinates (uv × scale + offset);
+    // (0, 0) and (1, 1) until set. Non-finite values are refused with a warning.
+    void SetTextureOffset(const std::string& n, Vector2 offset);
+    void SetTextureScale(const std::string& n, Vector2 scale);
+    Vector2 GetTextureOffset(const std::string& n) const;
+    Vector2 GetTextureScale(const std::string& n) const;
+    Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    void SetMainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
+    Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
+
     Color color() const { return HasProperty("_Color") ? GetColor("_Color") : Color::white(); }
     void SetColor(Color c) { SetColor("_Color", c); }
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
@@ -155,6 +166,11 @@ private:
     const Shader* shader_ = nullptr;
     int renderQueue_ = -1;
     PropertySet props_;
+    struct TextureTransform {
+        Vector2 offset{0.0f, 0.0f};
+        Vector2 scale{1.0f, 1.0f};
+    };
+    std::map<std::string, TextureTransform> textureTransforms_;
 };
 
 // Per-renderer overrides of material properties.

@@ -299,6 +299,18 @@ const std::vector<Vector3>& Mesh::GetBlendShapeDeltas(int index) const {
     return blendShapes_[static_cast<size_t>(index)].deltaVertices;
 }
 
+const std::vector<Vector3>& Mesh::GetBlendShapeNormalDeltas(int index) const {
+    static const std::vector<Vector3> kEmpty;
+    if (index < 0 || index >= blendShapeCount()) return kEmpty;
+    return blendShapes_[static_cast<size_t>(index)].deltaNormals;
+}
+
+const std::vector<Vector3>& Mesh::GetBlendShapeTangentDeltas(int index) const {
+    static const std::vector<Vector3> kEmpty;
+    if (index < 0 || index >= blendShapeCount()) return kEmpty;
+    return blendShapes_[static_cast<size_t>(index)].deltaTangents;
+}
+
 float Mesh::GetBlendShapeFrameWeight(int index) const {
     if (index < 0 || index >= blendShapeCount()) return 0.0f;
     return blendShapes_[static_cast<size_t>(index)].frameWeight;

@@ -123,6 +123,9 @@ public:
     // -1 when there is no such shape.
     int GetBlendShapeIndex(const std::string& shapeName) const;
     const std::vector<Vector3>& GetBlendShapeDeltas(int index) const;
+    // Empty when the shape has none (or for an index outside the shapes).
+    const std::vector<Vector3>& GetBlendShapeNormalDeltas(int index) const;
+    const std::vector<Vector3>& GetBlendShapeTangentDeltas(int index) const;
     float GetBlendShapeFrameWeight(int index) const;
     void ClearBlendShapes();
 

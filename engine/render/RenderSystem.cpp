@@ -86,6 +86,7 @@ void RenderSystem::Render(Camera& camera) {
     std::vector<Item> items;
     for (Renderer* r : world_->FindObjectsOfType<Renderer>(false)) {
         if (!r->isActiveAndEnabled() || !camera.SeesLayer(r->object().layer())) continue;
+        if (r->shadowCastingMode() == ShadowCastingMode::ShadowsOnly) continue;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const auto& mats = r->sharedMaterials();

@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/runtime/Object.h"
 
@@ -59,6 +63,59 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= weights_.size() || index >= blendShapeCount()) return 0.0f;
     return weights_[static_cast<size_t>(index)];
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& mesh) const {
+    const std::string name = mesh.name();
+    if (!mesh_) {
+        mesh.Clear(false);
+        return;
+    }
+    if (&mesh == mesh_.get()) {
+        Log::Error("SkinnedMeshRenderer.BakeMesh: cannot bake '" + name + "' into its own shared mesh");
+        return;
+    }
+    const Mesh& source = *mesh_;
+    std::vector<Vector3> vertices = source.vertices();
+    std::vector<Vector3> normals = source.normals();
+    std::vector<Vector4> tangents = source.tangents();
+    bool normalsMoved = false;
+    bool tangentsMoved = false;
+    for (int i = 0; i < source.blendShapeCount(); ++i) {
+        const float w = GetBlendShapeWeight(i);
+        const float frame = source.GetBlendShapeFrameWeight(i);
+        if (w == 0.0f || !std::isfinite(w) || !(frame != 0.0f) || !std::isfinite(frame)) continue;
+        const float f = w / frame;
+        const auto& dv = source.GetBlendShapeDeltas(i);
+        for (size_t v = 0; v < vertices.size() && v < dv.size(); ++v) vertices[v] += dv[v] * f;
+        const auto& dn = source.GetBlendShapeNormalDeltas(i);
+        if (dn.size() == normals.size() && !dn.empty()) {
+            for (size_t v = 0; v < normals.size(); ++v) normals[v] += dn[v] * f;
+            normalsMoved = true;
+        }
+        const auto& dt = source.GetBlendShapeTangentDeltas(i);
+        if (dt.size() == tangents.size() && !dt.empty()) {
+            for (size_t v = 0; v < tangents.size(); ++v) {
+                tangents[v].x += dt[v].x * f;
+                tangents[v].y += dt[v].y * f;
+                tangents[v].z += dt[v].z * f;
+            }
+            tangentsMoved = true;
+        }
+    }
+    if (normalsMoved)
+        for (Vector3& n : normals) n = n.normalized();
+    if (tangentsMoved)
+        for (Vector4& t : tangents) {
+            const Vector3 d = Vector3{t.x, t.y, t.z}.normalized();
+            t = {d.x, d.y, d.z, t.w};
+        }
+    mesh = source;
+    mesh.SetName(name);
+    mesh.ClearBlendShapes();
+    mesh.UpdateVertices(0, vertices, true);
+    if (normalsMoved) mesh.SetNormals(normals);
+    if (tangentsMoved) mesh.SetTangents(tangents);
 }
 
 }  // namespace engine

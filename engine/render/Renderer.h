@@ -35,6 +35,10 @@ private:
     bool owned_ = false;
 };
 
+// Whether a renderer casts shadows; ShadowsOnly renderers cast them and are not
+// drawn themselves.
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
 class Renderer : public Component {
 public:
     // The materials shared with other renderers.
@@ -62,6 +66,11 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int o) { sortingOrder_ = o; }
 
+    // On until set. The backends draw no shadows; ShadowsOnly leaves the renderer
+    // out of camera renders.
+    ShadowCastingMode shadowCastingMode() const { return shadowCastingMode_; }
+    void SetShadowCastingMode(ShadowCastingMode m) { shadowCastingMode_ = m; }
+
     // The mesh this renderer draws (nullptr when none).
     virtual const Mesh* drawnMesh() const = 0;
 
@@ -69,13 +78,18 @@ protected:
     Renderer() = default;
     // A copy shares the materials; material() on the copy makes the copy's own.
     Renderer(const Renderer& other)
-        : Component(other), materials_(other.materials_), block_(other.block_), sortingOrder_(other.sortingOrder_) {}
+        : Component(other),
+          materials_(other.materials_),
+          block_(other.block_),
+          sortingOrder_(other.sortingOrder_),
+          shadowCastingMode_(other.shadowCastingMode_) {}
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
     MaterialPropertyBlock block_;
     int sortingOrder_ = 0;
+    ShadowCastingMode shadowCastingMode_ = ShadowCastingMode::On;
 };
 
 // Draws the mesh of the MeshFilter on the same object.
@@ -103,6 +117,12 @@ public:
     // 0 for an index outside the shapes (and for shapes never set).
     float GetBlendShapeWeight(int index) const;
     int blendShapeCount() const { return mesh_ ? mesh_->blendShapeCount() : 0; }
+
+    // Makes `mesh` a copy of the shared mesh as the weights pose it: each shape's
+    // vertex, normal and tangent deltas added at weight / the shape's frame
+    // weight (normals then normalised), and no blend shapes of its own. The
+    // mesh keeps its identity and name. Without a shared mesh it is cleared.
+    void BakeMesh(Mesh& mesh) const;
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
 
@@ -35,6 +36,39 @@ bool Component::HasMessage(std::string_view name) const {
     for (const auto& m : messages_)
         if (m.name == name) return true;
     return false;
+}
+
+const Component::Message* Component::FindMessage(std::string_view name) const {
+    for (const auto& m : messages_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+InvokeHandle Component::InvokeNamed(std::string_view name, float delay, float repeat, bool repeating) {
+    const Message* m = FindMessage(name);
+    if (m == nullptr) {
+        Log::Error(TypeName() + ": no operation named \"" + std::string(name) + "\" to invoke");
+        return {};
+    }
+    auto handler = m->handler;
+    return InvokeKeyed([this, handler] { handler(*this); }, m->key, delay, repeat, repeating);
+}
+
+InvokeHandle Component::Invoke(std::string_view name, float delaySeconds) {
+    return InvokeNamed(name, delaySeconds, 0.0f, false);
+}
+
+InvokeHandle Component::InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds) {
+    return InvokeNamed(name, delaySeconds, repeatSeconds, true);
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    if (const Message* m = FindMessage(name)) CancelInvokeKey(m->key);
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+    const Message* m = FindMessage(name);
+    return m != nullptr && IsInvokingKey(m->key);
 }
 
 std::string Component::TypeName() const {

@@ -116,6 +116,13 @@ public:
     bool IsInvoking(InvokeHandle handle) const;
     template <class T>
     bool IsInvoking(void (T::*member)()) const { return IsInvokingKey(detail::MemberKey::Of(member)); }
+    // By name, over the names registered with RegisterMessage: the same invocations as
+    // through the member, so either form cancels the other's. An unknown name logs the
+    // component's type and the name and schedules nothing (an empty handle).
+    InvokeHandle Invoke(std::string_view name, float delaySeconds);
+    InvokeHandle InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds);
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
 
     // ---- Named messages (Object::SendMessage) ----
     // Registering the same name and handler again (say, from the creation hook of a
@@ -162,6 +169,8 @@ private:
         detail::MemberKey key;
         std::function<void(Component&)> handler;
     };
+    const Message* FindMessage(std::string_view name) const;
+    InvokeHandle InvokeNamed(std::string_view name, float delay, float repeat, bool repeating);
 
     Object* object_ = nullptr;
     uint64_t seq_ = 0;

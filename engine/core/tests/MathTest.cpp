@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 
 using namespace engine;
@@ -251,4 +252,38 @@ TEST(Vector3, SmoothDampLimitsTheSpeedOfTheWholeVector) {
         x = Mathf::SmoothDamp(x, 3.0f, xv, 0.3f, 1.0f / 90.0f);
     }
     EXPECT_NEAR(q.x, x, 1e-5f);
+}
+
+TEST(Vector3, SlerpTurnsTheDirectionEvenlyAndLerpsTheLength) {
+    struct Case {
+        Vector3 a, b;
+        float t;
+        Vector3 expected;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},           // quarter turn, unit
+        {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},   // length 2 -> 4, halfway 3
+        {{1, 0, 0}, {0, 1, 0}, 1.0f / 3.0f, {std::cos(Mathf::PI / 6), 0.5f, 0}},
+        {{1, 0, 0}, {0, 1, 0}, -1.0f, {1, 0, 0}},          // t clamped
+        {{1, 0, 0}, {0, 1, 0}, 2.0f, {0, 1, 0}},
+        {{0, 0, 0}, {0, 2, 0}, 0.25f, {0, 0.5f, 0}},       // zero vector: Lerp
+        {{0, 3, 0}, {0, 3, 0}, 0.7f, {0, 3, 0}},           // same direction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t " << c.t << " to (" << c.b.x << ", " << c.b.y << ", " << c.b.z << ")");
+        ExpectNear(Vector3::Slerp(c.a, c.b, c.t), c.expected);
+    }
+    // Opposite directions turn through a perpendicular, keeping the length.
+    const Vector3 mid = Vector3::Slerp({0, 0, 2}, {0, 0, -2}, 0.5f);
+    EXPECT_NEAR(mid.magnitude(), 2.0f, 1e-4f);
+    EXPECT_NEAR(mid.z, 0.0f, 1e-4f);
+}
+
+TEST(Color, GrayscaleWeighsTheChannelsByBrightness) {
+    EXPECT_NEAR(Color::white().grayscale(), 1.0f, 1e-6f);
+    EXPECT_NEAR(Color(1, 0, 0, 0).grayscale(), 0.299f, 1e-6f);
+    EXPECT_NEAR(Color(0, 1, 0).grayscale(), 0.587f, 1e-6f);
+    EXPECT_NEAR(Color(0, 0, 1).grayscale(), 0.114f, 1e-6f);
+    EXPECT_NEAR(Color(1.0f, 0.9f, 0.6f, 0.2f).grayscale(), 0.299f + 0.5283f + 0.0684f, 1e-6f);
 }

@@ -41,6 +41,11 @@ TEST(Controls, EveryControlIsFoundByItsNameAndKeyNamesRoundTrip) {
         EXPECT_EQ(ControlName(KeyControl(key)), "key." + std::string(KeyName(key)));
     }
     EXPECT_FALSE(FindControl("right.trigger2").has_value());
+    // The keypad's speed keys.
+    EXPECT_EQ(KeyFromName("[+]"), KeyCode::KeypadPlus);
+    EXPECT_EQ(KeyFromName("[-]"), KeyCode::KeypadMinus);
+    EXPECT_EQ(ControlName(KeyControl(KeyCode::KeypadPlus)), "key.[+]");
+    EXPECT_EQ(ControlName(KeyControl(KeyCode::KeypadMinus)), "key.[-]");
     EXPECT_EQ(ControlName(HandControl(Hand::Right, HandInput::IndexTrigger)), "right.trigger");
     EXPECT_EQ(ControlName(NodeControl(XRNode::LeftHand, NodeInput::RotationZ)), "left.rotation.z");
     EXPECT_EQ(ControlName(JoystickAxisControl(10)), "joystick.axis10");
@@ -200,13 +205,17 @@ TEST_F(DeviceLayer, DefaultAxesReadTheControllersAndTheGamepad) {
 
 TEST_F(DeviceLayer, KeysAndMouse) {
     timeline->Press(0.0, "key.p").Release(Read(1), "key.p");
+    timeline->Press(0.0, "key.[+]").Press(Read(1), "key.[-]");
     timeline->At(0.0, "mouse.x", 100.0f).At(0.0, "mouse.y", 50.0f).At(Read(1), "mouse.x", 130.0f);
     timeline->At(Read(1), "mouse.scroll", 2.0f).Press(Read(1), "mouse.left");
     world.RunFrame();
     EXPECT_TRUE(input.GetKeyDown(KeyCode::P));
     EXPECT_TRUE(input.GetKey("p"));
+    EXPECT_TRUE(input.GetKey(KeyCode::KeypadPlus));
+    EXPECT_FALSE(input.GetKey(KeyCode::KeypadMinus));
     EXPECT_EQ(input.mousePosition(), Vector3(100.0f, 50.0f, 0.0f));
     world.RunFrame();
+    EXPECT_TRUE(input.GetKey("[+]") && input.GetKeyDown("[-]"));
     EXPECT_TRUE(input.GetKeyUp(KeyCode::P));
     EXPECT_FALSE(input.GetKey(KeyCode::P));
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 3.0f);

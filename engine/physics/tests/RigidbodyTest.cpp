@@ -253,3 +253,73 @@ TEST_F(RigidbodyDynamics, BadValuesAreRefusedWithAWarning) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RigidbodyDynamics, CentreOfMassFromCollidersWeighsTheirVolumes) {
+    // Two boxes: 1 m³ at the body's origin and 2 m³ two metres along the body's x
+    // (the child is turned and scaled so its local size (1, 1, 2) is 2 m³ too).
+    Object& o = Body("b", {1.0f, 2.0f, 3.0f}, 1.0f);
+    o.transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    Rigidbody& rb = *o.GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetInertiaTensor({1.0f, 1.0f, 1.0f});
+    o.AddComponent<BoxCollider>();
+    Object& far = world.CreateObject("far", &o.transform());
+    far.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    far.transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
+    far.transform().SetLocalScale({1.0f, 1.0f, 2.0f});
+    far.AddComponent<BoxCollider>();
+    // Left out: a trigger, a disabled collider, a plane, and a child with its own body.
+    Object& trigger = world.CreateObject("trigger", &o.transform());
+    trigger.transform().SetLocalPosition({0.0f, 50.0f, 0.0f});
+    trigger.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Object& off = world.CreateObject("off", &o.transform());
+    off.transform().SetLocalPosition({0.0f, -50.0f, 0.0f});
+    off.AddComponent<BoxCollider>().SetEnabled(false);
+    o.AddComponent<PlaneCollider>();
+    Object& other = world.CreateObject("other", &o.transform());
+    other.transform().SetLocalPosition({0.0f, 0.0f, 40.0f});
+    other.AddComponent<Rigidbody>();
+    other.AddComponent<BoxCollider>().SetSize({5.0f, 5.0f, 5.0f});
+
+    // The default stays at the origin until asked.
+    EXPECT_EQ(rb.centerOfMass(), Vector3::zero());
+    ExpectNear(rb.ComputeCenterOfMassFromColliders(), {4.0f / 3.0f, 0.0f, 0.0f}, 1e-5f, "computed");
+    rb.SetCenterOfMassFromColliders();
+    ExpectNear(rb.centerOfMass(), {4.0f / 3.0f, 0.0f, 0.0f}, 1e-5f, "set");
+    // Body x is world -z after the turn.
+    ExpectNear(rb.worldCenterOfMass(), {1.0f, 2.0f, 3.0f - 4.0f / 3.0f}, 1e-5f, "world");
+    // The body now turns about that point.
+    rb.SetAngularVelocity({0.0f, Mathf::PI, 0.0f});
+    Steps(50, 0.01f);
+    ExpectNear(rb.worldCenterOfMass(), {1.0f, 2.0f, 3.0f - 4.0f / 3.0f}, 1e-4f, "centre stays");
+
+    // A lone body, or one with only a plane, keeps the origin.
+    Object& bare = Body("bare", {0.0f, 0.0f, 0.0f});
+    bare.AddComponent<PlaneCollider>();
+    EXPECT_EQ(bare.GetComponent<Rigidbody>()->ComputeCenterOfMassFromColliders(), Vector3::zero());
+}
+
+TEST_F(RigidbodyDynamics, CentreOfMassFromSpheresAndCapsules) {
+    constexpr float kPi = Mathf::PI;
+    Object& o = Body("b", {0.0f, 0.0f, 0.0f});
+    o.AddComponent<BoxCollider>();  // 1 m³ at the origin
+    SphereCollider& s = o.AddComponent<SphereCollider>();
+    s.SetCenter({0.0f, 3.0f, 0.0f});
+    s.SetRadius(1.0f);
+    CapsuleCollider& c = o.AddComponent<CapsuleCollider>();
+    c.SetCenter({0.0f, 0.0f, -4.0f});
+    c.SetRadius(0.5f);
+    c.SetHeight(3.0f);
+    c.SetDirection(2);
+    const float vs = 4.0f / 3.0f * kPi;
+    const float vc = kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f;
+    const float total = 1.0f + vs + vc;
+    ExpectNear(o.GetComponent<Rigidbody>()->ComputeCenterOfMassFromColliders(),
+               {0.0f, 3.0f * vs / total, -4.0f * vc / total}, 1e-5f, "centre");
+}
+
+}  // namespace
+}  // namespace engine::testing
