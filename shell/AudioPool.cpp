@@ -1,5 +1,6 @@
 #include "shell/AudioPool.h"
 
+#include <algorithm>
 #include <span>
 
 #include "engine/core/Log.h"
@@ -152,36 +153,45 @@ std::shared_ptr<AudioClip> AudioPool::CombineClips(const std::shared_ptr<AudioCl
 
     const int channels = firstClip->channels();
     const int frequency = firstClip->frequency();
+    // A clip's samples can be read when it holds loaded sample data. Only clips of the first
+    // clip's channel count are joined: interleaved samples of another count would be read as the
+    // wrong channels.
+    auto readable = [channels](const AudioClip& clip) {
+        return clip.channels() == channels && clip.hasSampleData() &&
+               clip.loadState() == engine::AudioDataLoadState::Loaded;
+    };
     auto length = [](const AudioClip& clip) {
         return static_cast<size_t>(clip.samples()) * static_cast<size_t>(clip.channels());
     };
-    // Only clips of the first clip's channel count are joined: interleaved samples of another
-    // count would be read as the wrong channels.
-    auto fits = [channels](const AudioClip& clip) { return clip.channels() == channels; };
 
-    size_t total = length(*firstClip);
-    for (const auto& clip : *subsequentClips)
-        if (clip && fits(*clip)) total += length(*clip);
-    std::vector<float> buffer(total);
-
-    size_t offset = 0;
-    auto append = [&](const AudioClip& clip) {
-        const size_t n = length(clip);
-        if (!fits(clip) || !clip.GetData(std::span<float>(buffer.data() + offset, n), 0)) {
+    size_t total = 0;
+    auto measure = [&](const AudioClip& clip) {
+        if (readable(clip)) {
+            total += length(clip);
+        } else {
             engine::Log::Error("Invalid Settings on " + clip.name());
-            return;
         }
-        offset += n;
+    };
+    measure(*firstClip);
+    for (const auto& clip : *subsequentClips)
+        if (clip) measure(*clip);
+    if (total == 0) return nullptr;
+
+    // The joined clip is the one buffer: each clip's samples are written into it directly.
+    const int frames = static_cast<int>(total / static_cast<size_t>(channels));
+    std::shared_ptr<AudioClip> combined = AudioClip::Create("Combine", frames, channels, frequency);
+    if (!combined) return nullptr;
+    int offsetFrames = 0;
+    auto append = [&](const AudioClip& clip) {
+        if (!readable(clip)) return;
+        const std::vector<float>& samples = clip.data();
+        const size_t n = std::min(length(clip), samples.size());
+        combined->SetData(std::span<const float>(samples.data(), n), offsetFrames);
+        offsetFrames += clip.samples();
     };
     append(*firstClip);
     for (const auto& clip : *subsequentClips)
         if (clip) append(*clip);
-    if (offset == 0) return nullptr;
-
-    const int frames = static_cast<int>(offset / static_cast<size_t>(channels));
-    std::shared_ptr<AudioClip> combined = AudioClip::Create("Combine", frames, channels, frequency);
-    if (!combined) return nullptr;
-    combined->SetData(std::span<const float>(buffer.data(), offset), 0);
     return combined;
 }
 
