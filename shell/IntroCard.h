@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Texture;
-}
+#include "engine/ui/Sprite.h"
 
 namespace VXA::Data {
 
@@ -20,7 +18,7 @@ struct IntroCard {
     // Seconds the card stays before the scene may activate.
     float duration = 0.0f;
     // None: the picture display is left as it was.
-    std::shared_ptr<engine::Texture> image;
+    std::shared_ptr<engine::ui::Sprite> image;
 };
 
 }  // namespace VXA::Data

@@ -26,7 +26,10 @@ void OverlayCameraRenderer::SetSkyboxAlpha(float value) {
     ToggleRenderers(value > 0.01f);
 }
 
-void OverlayCameraRenderer::SetCanvasAlpha(float value) { canvasAlpha_ = value; }
+void OverlayCameraRenderer::SetCanvasAlpha(float value) {
+    canvasAlpha_ = value;
+    if (engine::ui::CanvasGroup* group = canvasParent.get()) group->SetAlpha(value);
+}
 
 void OverlayCameraRenderer::SetSkyboxColorLerp(float value) {
     skyboxColorLerp_ = value;
@@ -41,7 +44,7 @@ void OverlayCameraRenderer::SetCanvasPosition() {
     engine::Vector3 ahead = head.forward();
     ahead.y = 0.0f;
     ahead = ahead.normalized();
-    if (engine::Object* canvas = canvasParent.get()) {
+    if (engine::ui::CanvasGroup* canvas = canvasParent.get()) {
         canvas->transform().SetPositionAndRotation(head.position() + ahead,
                                                    engine::Quaternion::Euler(0.0f, head.eulerAngles().y, 0.0f));
     }

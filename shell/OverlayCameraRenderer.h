@@ -10,6 +10,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
+#include "engine/ui/Canvas.h"
 
 namespace VXA::UI {
 
@@ -20,7 +21,7 @@ public:
     // Set by the scene builder: the object carrying the overlay camera, the menu canvas and the
     // backdrop sphere (an object with a mesh renderer).
     engine::Handle<engine::Object> overlayCamera;
-    engine::Handle<engine::Object> canvasParent;
+    engine::Handle<engine::ui::CanvasGroup> canvasParent;
     engine::Handle<engine::Object> m_skybox;
 
     OverlayCameraRenderer() = default;
@@ -33,6 +34,7 @@ public:
     // "_Tint" = (0, 0, 0, value); the camera and the sphere are on exactly when value > 0.01.
     void SetSkyboxAlpha(float value);
     float CanvasAlpha() const { return canvasAlpha_; }
+    // The menu canvas group's alpha.
     void SetCanvasAlpha(float value);
     float SkyboxColorLerp() const { return skyboxColorLerp_; }
     void SetSkyboxColorLerp(float value);

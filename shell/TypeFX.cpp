@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "shell/AmbientAudioManager.h"
 
@@ -35,6 +36,12 @@ size_t PrefixBytes(const std::string& s, int count) {
 void TypeFX::RegisterIntroClipProvider(IntroClipProvider provider) { introClipProvider_ = std::move(provider); }
 
 void TypeFX::Init(const Data::IntroCard& card) {
+    if (card.image) {
+        if (engine::ui::Image* picture = image.get()) {
+            picture->object().SetActive(true);
+            picture->SetSprite(card.image);
+        }
+    }
     _textlines = card._textlines;
     _lineCount = static_cast<int>(_textlines.size());
     text.clear();
@@ -117,12 +124,14 @@ engine::Routine TypeFX::TextFlash(float duration) {
     }
 }
 
-void TypeFX::ShowText() {}
+void TypeFX::ShowText() {
+    if (engine::ui::Text* display = titlePro.get()) display->SetText(text);
+}
 
 void TypeFX::ApplyColor(float timer) {
     const float phase = timer - std::floor(timer);
-    textColor_ = engine::Color::Lerp(_textColor1, _textColor2, _monitorCurve.Evaluate(phase));
-    ShowText();
+    if (engine::ui::Text* display = titlePro.get())
+        display->SetColor(engine::Color::Lerp(_textColor1, _textColor2, _monitorCurve.Evaluate(phase)));
 }
 
 }  // namespace VXA::UI

@@ -19,6 +19,8 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/IntroCard.h"
 
 namespace VXA::UI {
@@ -31,7 +33,10 @@ public:
     static constexpr float kMusicDelay = 1.0f;
     static constexpr float kMusicFadeTime = 3.0f;
 
-    // Set by the scene builder.
+    // Set by the scene builder: the text and picture displays, and the sources of the click and
+    // of the card's music.
+    engine::Handle<engine::ui::Text> titlePro;
+    engine::Handle<engine::ui::Image> image;
     bool reversed = false;
     bool displayAllTextAtOnce = false;
     engine::Handle<engine::AudioSource> clickSource;
@@ -64,14 +69,10 @@ public:
     // Flicker only, for `duration` scaled seconds.
     engine::Routine TextFlash(float duration);
 
-    // The colour the text was last given.
-    engine::Color textColor() const { return textColor_; }
-
 private:
     void ShowText();
     void ApplyColor(float timer);
 
-    engine::Color textColor_{1.0f, 1.0f, 1.0f, 1.0f};
     inline static IntroClipProvider introClipProvider_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Canvas.h"
 #include "shell/BoolEvent.h"
 #include "shell/OverlayCameraRenderer.h"
 
@@ -23,6 +24,7 @@ struct OverlayWorld {
     engine::Object* camera = nullptr;
     engine::Object* sphere = nullptr;
     engine::Object* canvas = nullptr;
+    engine::ui::CanvasGroup* group = nullptr;
 
     OverlayWorld() {
         auto batch = world.DeferActivation();
@@ -32,10 +34,12 @@ struct OverlayWorld {
         sphere = &world.CreateObject("Backdrop", &root.transform());
         sphere->AddComponent<engine::MeshRenderer>().SetSharedMaterial(shared);
         canvas = &world.CreateObject("Canvas", &root.transform());
+        canvas->AddComponent<engine::ui::Canvas>();
+        group = &canvas->AddComponent<engine::ui::CanvasGroup>();
         overlay = &root.AddComponent<OverlayCameraRenderer>();
         overlay->overlayCamera = camera;
         overlay->m_skybox = sphere;
-        overlay->canvasParent = canvas;
+        overlay->canvasParent = group;
     }
 };
 
@@ -61,6 +65,7 @@ TEST(OverlayCameraRenderer, AlphaDrivesTintCameraAndSphere) {
     EXPECT_EQ(w.shared->GetFloat("_ColorLerp"), 0.0f) << "the shared material is untouched";
     w.overlay->SetCanvasAlpha(0.5f);
     EXPECT_EQ(w.overlay->CanvasAlpha(), 0.5f);
+    EXPECT_EQ(w.group->alpha(), 0.5f);
     w.overlay->ToggleRenderers(true);
     EXPECT_TRUE(w.overlay->camera()->enabled());
     EXPECT_TRUE(w.sphere->activeSelf());
