@@ -64,12 +64,13 @@ void LoadingSceneAnimation::ShowImage(const Data::DisplayImage& displayImage) {
     StartRoutine(ImageRoutine(displayImage));
 }
 
-namespace {
-
-// The fade shared by texts and pictures: in over fadeInTime, held, out over the last fadeOutTime
-// of the duration; each wait lasts to the end of the frame.
-template <class Apply>
-engine::Routine Fade(float duration, float fadeInTime, float fadeOutTime, Color full, Color clear, Apply apply) {
+engine::Routine LoadingSceneAnimation::FadeGraphic(engine::Handle<engine::ui::Graphic> display, float duration,
+                                                   float fadeInTime, float fadeOutTime, Color full) {
+    Color clear = full;
+    clear.a = 0.0f;
+    auto apply = [&display](Color c) {
+        if (display) display->SetColor(c);
+    };
     float timer = 0.0f;
     if (fadeInTime != 0.0f) {
         while (timer < fadeInTime) {
@@ -88,22 +89,17 @@ engine::Routine Fade(float duration, float fadeInTime, float fadeOutTime, Color 
     apply(clear);
 }
 
-}  // namespace
-
 engine::Routine LoadingSceneAnimation::TextRoutine(Data::DisplayText displayText) {
     currentlyDisplayingText = true;
     if (!displayText.IsValid()) engine::Log::Message("Invalid DisplayText Object: " + displayText.textToDisplay);
-    Color clear = displayText.textColor;
-    clear.a = 0.0f;
     if (engine::ui::Text* display = loadingTextDisplay.get()) {
         display->SetText(displayText.textToDisplay);
         display->SetFontSize(displayText.fontSize);
     }
-    engine::Handle<engine::ui::Text> display = loadingTextDisplay;
-    co_await Fade(displayText.duration, displayText.fadeInTime, displayText.fadeOutTime, displayText.textColor, clear,
-                  [display](Color c) {
-                      if (display) display->SetColor(c);
-                  });
+    // Made before it is awaited: the awaited expression then holds no temporaries.
+    engine::Routine fade = FadeGraphic(engine::Handle<engine::ui::Graphic>(loadingTextDisplay), displayText.duration,
+                                       displayText.fadeInTime, displayText.fadeOutTime, displayText.textColor);
+    co_await fade;
     currentlyDisplayingText = false;
     co_await engine::NextFrame{};
 }
@@ -114,9 +110,6 @@ engine::Routine LoadingSceneAnimation::ImageRoutine(Data::DisplayImage displayIm
         engine::Log::Message("Invalid DisplayImage Object: " +
                              (displayImage.imageToDisplay ? displayImage.imageToDisplay->name() : std::string("none")));
     }
-    const Color full = Color::white();
-    Color clear = full;
-    clear.a = 0.0f;
     if (engine::ui::Image* display = loadingImageDisplay.get()) {
         // The sprite only reads the texture.
         display->SetSprite(displayImage.imageToDisplay
@@ -124,11 +117,9 @@ engine::Routine LoadingSceneAnimation::ImageRoutine(Data::DisplayImage displayIm
                                      std::const_pointer_cast<engine::Texture2D>(displayImage.imageToDisplay))
                                : nullptr);
     }
-    engine::Handle<engine::ui::Image> display = loadingImageDisplay;
-    co_await Fade(displayImage.duration, displayImage.fadeInTime, displayImage.fadeOutTime, full, clear,
-                  [display](Color c) {
-                      if (display) display->SetColor(c);
-                  });
+    engine::Routine fade = FadeGraphic(engine::Handle<engine::ui::Graphic>(loadingImageDisplay), displayImage.duration,
+                                       displayImage.fadeInTime, displayImage.fadeOutTime, Color::white());
+    co_await fade;
     currentlyDisplayingText = false;
     co_await engine::NextFrame{};
 }

@@ -53,6 +53,10 @@ public:
 private:
     engine::Routine TextRoutine(Data::DisplayText displayText);
     engine::Routine ImageRoutine(Data::DisplayImage displayImage);
+    // In over fadeInTime, held, out over the last fadeOutTime of the duration, on scaled time;
+    // each wait lasts to the end of the frame.
+    engine::Routine FadeGraphic(engine::Handle<engine::ui::Graphic> display, float duration, float fadeInTime,
+                                float fadeOutTime, engine::Color full);
     bool Consistent() const;
 };
 

@@ -399,8 +399,8 @@ TEST(SceneLoader, QuitRunsOnceAndEndsTheApplication) {
 class EndProbe : public engine::Component {
 public:
     engine::Handle<engine::AudioSource> source;
-    bool playingAtEnd = true;
-    void OnApplicationQuit() override { playingAtEnd = source && source->isPlaying(); }
+    bool* playingAtEnd = nullptr;
+    void OnApplicationQuit() override { *playingAtEnd = source && source->isPlaying(); }
 };
 
 TEST(SceneLoader, ApplicationEndStopsActiveSources) {
@@ -412,10 +412,12 @@ TEST(SceneLoader, ApplicationEndStopsActiveSources) {
     source.Play();
     auto& probe = w->loader->object().AddComponent<EndProbe>();
     probe.source = &source;
+    bool playingAtEnd = true;
+    probe.playingAtEnd = &playingAtEnd;
     w->world.RunFrames(3);
     ASSERT_TRUE(source.isPlaying());
     w->world.Shutdown();
-    EXPECT_FALSE(probe.playingAtEnd);
+    EXPECT_FALSE(playingAtEnd);
 }
 
 TEST(SceneLoader, SceneQueriesAndLoadSceneOnEnable) {
