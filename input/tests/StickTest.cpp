@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/DataFolders.h"
+#include "engine/data/SavedSettings.h"
+#include "engine/data/tests/TempFolder.h"
 #include "engine/input/XRRuntime.h"
 #include "input/DefaultPlatformInput.h"
 #include "input/InputAbstraction.h"
@@ -25,13 +28,18 @@ using ZELT::Input::InputMapper;
 using Alias = InputAbstraction::AxisAlias;
 using Hand = InputAbstraction::Handedness;
 
-// Restores the held flag and the flight setting after each test.
+// The settings store in a folder of its own; the held flag restored after each test.
 struct StickFixture : HubFixture {
+    engine::testing::TempFolder temp;
     bool gyroBefore = VXA::Ground::PersistentLandingSettings::usingGyro;
-    bool invertBefore = VXA::Data::GlobalSettings::FlightInvertY();
+    StickFixture() {
+        engine::DataFolders::SetPersistentDataPath(temp.path());
+        engine::SavedSettings::ResetDefault();
+    }
     ~StickFixture() override {
         VXA::Ground::PersistentLandingSettings::usingGyro = gyroBefore;
-        VXA::Data::GlobalSettings::SetFlightInvertY(invertBefore);
+        engine::SavedSettings::ResetDefault();
+        engine::DataFolders::SetPersistentDataPath({});
     }
 };
 
