@@ -8,7 +8,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "input/GazeEventInterceptor.h"
+#include "input/ImageFillOnGaze.h"
 #include "input/ImageFadeOnGaze.h"
 #include "input/MaterialFadeOnGaze.h"
 #include "input/TriggerEventOnGaze.h"
@@ -227,6 +229,74 @@ TEST_F(GazeFixture, InterceptorForwardsToTheReceiverOnItsTarget) {
     lone.Target.Reset(&lone.object());
     lone.OnGaze();
     EXPECT_EQ(lone.Reciever(), nullptr);
+}
+
+// ---- Dwell fill ----
+
+struct FillFixture : GazeFixture {
+    ZELT::Input::Gaze::ImageFillOnGaze* fill = nullptr;
+    engine::ui::Image* image = nullptr;
+    int clicks = 0;
+    FillFixture() {
+        engine::Object& t = Target("Dwell", 0.5f);
+        t.AddComponent<engine::ui::Button>().onClick.AddListener([this] { ++clicks; });
+        fill = &t.AddComponent<ZELT::Input::Gaze::ImageFillOnGaze>();
+        image = &world.CreateObject("Ring").AddComponent<engine::ui::Image>();
+        image->SetType(engine::ui::Image::Type::Filled);
+        image->SetFillAmount(0.0f);
+        fill->imageToFill.Reset(image);
+    }
+    void Away() { LookAt(engine::Vector3{0, 5, 0.5f}); }
+};
+
+TEST_F(FillFixture, DwellClicksOnceAfterFourSecondsAndDrainsThreeTimesFaster) {
+    ASSERT_NE(fill->myButton.get(), nullptr) << "found on the same object";
+    world.RunFrames(355);  // 3.94 s
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(image->fillAmount(), 355.0f / 360.0f, 1e-3f);
+    world.RunFrames(7);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+    world.RunFrames(100);
+    EXPECT_EQ(clicks, 1) << "a non-repeating fill clicks once";
+    Away();
+    world.RunFrames(117);  // 1.3 s of the 4/3 s drain
+    EXPECT_GT(image->fillAmount(), 0.0f);
+    world.RunFrames(5);
+    EXPECT_EQ(image->fillAmount(), 0.0f);
+    LookAt(engine::Vector3{0, 0, 0.5f});
+    world.RunFrames(370);
+    EXPECT_EQ(clicks, 1) << "once in its lifetime";
+}
+
+TEST_F(FillFixture, RepeatingFillClicksEveryFourSeconds) {
+    fill->repeating = true;
+    world.RunFrames(362);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_LT(image->fillAmount(), 0.05f) << "starts again";
+    world.RunFrames(360);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FillFixture, SelectClicksWhileTheCursorIsOverAndNoLengthFillsAtOnce) {
+    world.RunFrame();
+    EXPECT_TRUE(fill->cursorOverButton);
+    timeline->At(Read(1), "right.trigger", 1.0f);
+    world.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(fill->buttonClicked);
+    timeline->At(Read(2), "right.trigger", 0.0f).At(Read(3), "right.trigger", 1.0f);
+    world.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    fill->buttonClicked = false;
+    fill->timeToFill = 0.0f;
+    world.RunFrame();
+    EXPECT_EQ(image->fillAmount(), 1.0f) << "no division by zero";
+    EXPECT_EQ(clicks, 2);
+    Away();
+    world.RunFrame();
+    EXPECT_EQ(image->fillAmount(), 0.0f);
+    EXPECT_FALSE(fill->cursorOverButton);
 }
 
 }  // namespace

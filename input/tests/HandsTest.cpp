@@ -19,6 +19,7 @@
 #include "input/InteractableLever.h"
 #include "input/InteractionTarget.h"
 #include "input/S_InputManager.h"
+#include "input/XRNodeHandManager.h"
 #include "shell/PlayerReferenceHolder.h"
 
 namespace {
@@ -345,6 +346,33 @@ TEST(LeverAngles, WrapOnce) {
         float in, out;
     } rows[] = {{190, -170}, {-190, 170}, {180, 180}, {-180, -180}, {359, -1}, {45, 45}};
     for (const auto& row : rows) EXPECT_EQ(InteractableLever::WrapAngle(row.in), row.out) << row.in;
+}
+
+TEST_F(HandsFixture, HandManagerShowsItsContainerWhileItsNodeIsPresentAndFitsTheDaydreamRuntime) {
+    engine::Object& hand = world.CreateObject("Left Controller");
+    auto& tpd = hand.AddComponent<engine::TrackedPoseDriver>(engine::TrackedPoseDriver::TrackedPose::LeftPose,
+                                                             engine::TrackedPoseDriver::TrackingType::RotationOnly);
+    auto& manager = hand.AddComponent<ZELT::Input::XRNodeHandManager>();
+    engine::Object& container = world.CreateObject("Left Model");
+    manager.containerToDisable.Reset(&container);
+    manager.nodeType = XRNode::LeftHand;
+    const struct {
+        int tracking;
+        bool active;
+    } rows[] = {{0, false}, {1, true}, {2, true}, {0, false}};
+    int n = 0;
+    for (const auto& row : rows) {
+        timeline->At(Read(n++), "left.tracking", static_cast<float>(row.tracking));
+        world.RunFrame();
+        EXPECT_EQ(container.activeSelf(), row.active) << row.tracking;
+    }
+    EXPECT_EQ(manager.tpd.get(), &tpd) << "found on its own object";
+    EXPECT_EQ(tpd.trackingType(), engine::TrackedPoseDriver::TrackingType::RotationAndPosition);
+    xr().SetSupportedDevices({"Oculus", "daydream"});
+    xr().LoadDeviceByName("daydream");
+    world.RunFrames(2);
+    EXPECT_EQ(tpd.trackingType(), engine::TrackedPoseDriver::TrackingType::RotationOnly);
+    EXPECT_EQ(hand.transform().localPosition(), (Vector3{0, -1, 0.5f}));
 }
 
 }  // namespace
