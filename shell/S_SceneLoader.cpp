@@ -6,6 +6,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "shell/LoaderHandle.h"
 #include "shell/VectorMath.h"
 
@@ -217,6 +218,8 @@ engine::Routine S_SceneLoader::BeginQuit() {
 void S_SceneLoader::OnApplicationQuit() {
     // Nothing keeps sounding while the objects are torn down.
     for (engine::AudioSource* source : world().FindObjectsOfType<engine::AudioSource>()) source->Stop();
+    // A cinematic still playing would go on driving objects that are being destroyed.
+    if (auto* director = world().FindObjectOfType<engine::PlayableDirector>()) director->Stop();
 }
 
 void S_SceneLoader::LoadSceneBackground(int buildIndex) { StartRoutine(LoadSceneWithoutActivation(buildIndex)); }

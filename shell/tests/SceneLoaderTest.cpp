@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "shell/EventListener.h"
 #include "shell/LoadSceneOnEnable.h"
 #include "shell/tests/LoaderWorld.h"
@@ -418,6 +419,30 @@ TEST(SceneLoader, ApplicationEndStopsActiveSources) {
     ASSERT_TRUE(source.isPlaying());
     w->world.Shutdown();
     EXPECT_FALSE(playingAtEnd);
+}
+
+// Records, at application end, the state the first director is left in by the loader's end step.
+class DirectorEndProbe : public engine::Component {
+public:
+    engine::Handle<engine::PlayableDirector> director;
+    engine::PlayState* stateAtEnd = nullptr;
+    void OnApplicationQuit() override { *stateAtEnd = director->state(); }
+};
+
+TEST(SceneLoader, ApplicationEndStopsTheDirector) {
+    auto w = std::make_unique<LoaderWorld>();
+    engine::Object& cinematic = w->world.CreateObject("Cinematic");
+    auto& director = cinematic.AddComponent<engine::PlayableDirector>();
+    director.SetPlayableAsset(engine::TimelineAsset::Parse(R"({"duration": 30, "tracks": []})", "cinematic"));
+    director.Play();
+    auto& probe = w->loader->object().AddComponent<DirectorEndProbe>();
+    probe.director = &director;
+    engine::PlayState stateAtEnd = engine::PlayState::Playing;
+    probe.stateAtEnd = &stateAtEnd;
+    w->world.RunFrames(3);
+    ASSERT_EQ(director.state(), engine::PlayState::Playing);
+    w->world.Shutdown();
+    EXPECT_EQ(stateAtEnd, engine::PlayState::Paused);
 }
 
 TEST(SceneLoader, SceneQueriesAndLoadSceneOnEnable) {
