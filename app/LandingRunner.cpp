@@ -31,8 +31,8 @@
 #include "flight/ILandingGear.h"
 #include "flight/Navigation.h"
 #include "flight/OrbiterGearSetup.h"
-#include "flight/OrbiterImplementation.h"
-#include "flight/OrbiterVehicle.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "app/OrbiterVehicle.h"
 #include "flight/UniversalWheel.h"
 #include "flight/UniversalWheelLandingGear.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/LandingOptions.h"
-#include "flight/Replay.h"
+#include "orbiter/Replay.h"
 #include "flight/Score.h"
 #include "flight/VehicleRecords.h"
 

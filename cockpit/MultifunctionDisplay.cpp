@@ -9,7 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
-#include "flight/OrbiterImplementation.h"
+#include "cockpit/CockpitVehicle.h"
 
 namespace KORV {
 
@@ -243,7 +243,7 @@ void OrbiterMFDRenderBehaviour::Update() { Advance(engine::Time::deltaTime()); }
 
 void OrbiterMFDRenderBehaviour::Advance(float deltaTime) {
     if (!Animate) {
-        if (OrbiterImplementation* orbiter = Orbiter.get()) {
+        if (const ICockpitVehicle* orbiter = Orbiter.get()) {
             Current = orbiter->CollectPrimaryFlightDisplay();
         } else if (!mMissingOrbiterLogged) {
             mMissingOrbiterLogged = true;

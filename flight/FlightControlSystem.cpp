@@ -4,10 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/physics/Rigidbody.h"
-#include "flight/ILandingGear.h"
 #include "flight/Navigation.h"
-#include "flight/OrbiterImplementation.h"
 
 using engine::Mathf;
 using engine::Vector3;
@@ -47,15 +44,13 @@ Vector3 FlightControlSystem::AngleRates(Vector3 angles, Vector3 previous, float 
 
 float FlightControlSystem::ShapeInput(float x, float p) { return Mathf::Sign(x) * std::pow(std::fabs(x), p); }
 
-void FlightControlSystem::ProcessInputs(KORV::InputChannels& P, const KORV::OrbiterImplementation& orbiter,
-                                        float dt) {
+void FlightControlSystem::ProcessInputs(KORV::InputChannels& P, const KORV::FlightControlInput& vehicle, float dt) {
     if (!P.AutoPilot) throw std::logic_error("FlightControlSystem: the pilot channels have no AutoPilot");
-    const KORV::Navigation* nav = orbiter.navigation();
+    const KORV::Navigation* nav = vehicle.Navigation;
     if (!nav) throw std::logic_error("FlightControlSystem: the flight has no navigation");
     const KORV::AutoPilotConfiguration& ap = *P.AutoPilot;
-    const KORV::ILandingGear* gear = orbiter.LandingGear();
-    const bool wow = gear && gear->WOW();
-    const bool wong = gear && gear->WONG();
+    const bool wow = vehicle.WOW;
+    const bool wong = vehicle.WONG;
     const float a = nav->AltitudeFt;
     const float eas = nav->EquivalentAirspeedKts;
     const TaemGuidance& g = nav->mGuidance;
@@ -77,7 +72,7 @@ void FlightControlSystem::ProcessInputs(KORV::InputChannels& P, const KORV::Orbi
         if (wong) P.Yaw = P.Roll;
     }
 
-    ApplyControlLaws(P, orbiter, *nav, dt);
+    ApplyControlLaws(P, vehicle, *nav, dt);
 
     // Nose gear on the ground.
     if (wong) {
@@ -86,8 +81,8 @@ void FlightControlSystem::ProcessInputs(KORV::InputChannels& P, const KORV::Orbi
         C.Pitch = -0.2857f;
         C.Nosewheel = P.Yaw;
         const float z = nav->mPositionFt.z;
-        const float s = orbiter.lastVelocity().magnitude() * 1.9438444f;
-        const Vector3 sf = orbiter.specificForce();
+        const float s = vehicle.LastVelocity.magnitude() * 1.9438444f;
+        const Vector3 sf = vehicle.SpecificForce;
         const float d = std::sqrt(sf.x * sf.x + sf.z * sf.z) * 3.28084f;
         if (z > 0.0f) {
             if (s < 40.0f) {
@@ -128,7 +123,7 @@ void FlightControlSystem::ProcessInputs(KORV::InputChannels& P, const KORV::Orbi
     if (ap.JettisonChute && eas < 55.0f) C.JettisonChute = true;
 }
 
-void FlightControlSystem::ApplyControlLaws(KORV::InputChannels& P, const KORV::OrbiterImplementation& orbiter,
+void FlightControlSystem::ApplyControlLaws(KORV::InputChannels& P, const KORV::FlightControlInput& vehicle,
                                            const KORV::Navigation& nav, float dt) {
     const KORV::AutoPilotConfiguration& ap = *P.AutoPilot;
     KORV::InputChannels& C = mCommands;
@@ -152,8 +147,7 @@ void FlightControlSystem::ApplyControlLaws(KORV::InputChannels& P, const KORV::O
 
         const float rollRad = roll * Mathf::Deg2Rad;
         const float c = std::cos(rollRad);
-        Vector3 v;
-        if (const engine::Rigidbody* body = orbiter.Rigidbody()) v = body->velocity();
+        const Vector3 v = vehicle.BodyVelocity;
         const float V = std::max(MIN_TURN_SPEED, std::sqrt(v.x * v.x + v.z * v.z));
         const float er = 40.0f * P.Roll - r.x - 0.4f * k.x;
         const float ep = 5.0f * c * c * P.Pitch - r.y - 0.3f * k.y;

@@ -12,6 +12,16 @@
 namespace KORV {
 class OrbiterImplementation;
 class Navigation;
+
+// Everything one flight-control step reads of the vehicle, gathered by the vehicle.
+struct FlightControlInput {
+    const KORV::Navigation* Navigation = nullptr;  // nullptr before the flight starts
+    bool WOW = false;                        // weight on the main wheels
+    bool WONG = false;                       // weight on the nose wheel
+    engine::Vector3 LastVelocity;            // world, m/s
+    engine::Vector3 SpecificForce;           // body frame, m/s^2
+    engine::Vector3 BodyVelocity;            // the rigid body's, world, m/s; zero without one
+};
 }  // namespace KORV
 
 class FlightControlSystem {
@@ -30,8 +40,11 @@ public:
     // Automation and control laws for one step. Writes Commands, and writes the
     // automatic gear commands and, under autoland, Roll, Pitch and Yaw back into
     // the pilot's channels.
+    // The vehicle's form gathers its input and runs the step on it (the vehicle's
+    // library defines it, so that this one need not know the vehicle).
     void ProcessInputs(KORV::InputChannels& pilot, const KORV::OrbiterImplementation& orbiter, float dt);
-    void ApplyControlLaws(KORV::InputChannels& pilot, const KORV::OrbiterImplementation& orbiter,
+    void ProcessInputs(KORV::InputChannels& pilot, const KORV::FlightControlInput& vehicle, float dt);
+    void ApplyControlLaws(KORV::InputChannels& pilot, const KORV::FlightControlInput& vehicle,
                           const KORV::Navigation& navigation, float dt);
 
     // Per axis: the difference wrapped into -180..180, divided by dt.

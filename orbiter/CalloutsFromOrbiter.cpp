@@ -1,16 +1,12 @@
-// The part of the callouts that reads the vehicle: the constructor that takes the
-// orbiter's sources, and the gathering of one step's inputs.
-#include "cockpit/AudioController.h"
-
+// The callouts' view of the orbiter: the gathering of one step's inputs.
 #include "flight/ILandingGear.h"
 #include "flight/Navigation.h"
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "orbiter/VehicleAdapters.h"
 
 namespace KORV {
 
-AudioController::AudioController(OrbiterImplementation& orbiter) : AudioController(orbiter.Audio, &orbiter) {}
-
-std::optional<CalloutInputs> AudioController::Gather(OrbiterImplementation& orbiter) {
+std::optional<CalloutInputs> GatherCalloutInputs(const OrbiterImplementation& orbiter) {
     const ILandingGear* gear = orbiter.LandingGear();
     const Navigation* navigation = orbiter.navigation();
     if (!gear || !navigation) return std::nullopt;
@@ -42,11 +38,6 @@ std::optional<CalloutInputs> AudioController::Gather(OrbiterImplementation& orbi
     in.InterceptAngle = navigation->mInterceptAngle;
     in.LastVelocity = orbiter.lastVelocity();
     return in;
-}
-
-void AudioController::Update() {
-    if (!mOrbiter) return;
-    if (const std::optional<CalloutInputs> in = Gather(*mOrbiter)) Step(*in);
 }
 
 }  // namespace KORV

@@ -19,7 +19,7 @@
 #include "flight/HAC.h"
 #include "flight/Navigation.h"
 #include "flight/OrbiterGearSetup.h"
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
 #include "flight/SurfaceActuator.h"
 #include "flight/UniversalWheel.h"
 #include "flight/UniversalWheelLandingGear.h"

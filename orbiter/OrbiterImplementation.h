@@ -17,13 +17,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Tasks.h"
 #include "engine/runtime/Component.h"
+#include "cockpit/CockpitVehicle.h"
+#include "cockpit/PrimaryFlightDisplay.h"
 #include "flight/AeroForces.h"
 #include "flight/AeroModel.h"
 #include "flight/AirData.h"
-#include "flight/Replay.h"
 #include "flight/VehicleRecords.h"
 #include "flight/WingtipData.h"
-#include "cockpit/PrimaryFlightDisplay.h"
+#include "orbiter/Replay.h"
 
 namespace engine {
 class Rigidbody;
@@ -44,7 +45,7 @@ namespace Audio {
 class AudioSourcesBehaviour;
 }
 
-class OrbiterImplementation : public engine::Component {
+class OrbiterImplementation : public engine::Component, public ICockpitVehicle {
 public:
     enum class State : int {
         SIMULATION_RUNNING = 0,
@@ -85,6 +86,7 @@ public:
     Audio::AudioSourcesBehaviour* Audio = nullptr;
 
     KORV::InputChannels& InputChannels() { return *mInputChannels; }
+    const KORV::InputChannels& InputChannels() const { return *mInputChannels; }
     KORV::OutputChannels& OutputChannels() { return *mOutputChannels; }
     const KORV::OutputChannels& OutputChannels() const { return *mOutputChannels; }
 
@@ -123,10 +125,19 @@ public:
     ILandingGear* LandingGear() const;
     UniversalWheelLandingGear* Gear() const { return mLandingGear; }
     State state() const { return mState; }
-    Instruments::PrimaryFlightDisplay CollectPrimaryFlightDisplay() const { return mPrimaryFlightDisplay; }
+    Instruments::PrimaryFlightDisplay CollectPrimaryFlightDisplay() const override { return mPrimaryFlightDisplay; }
     const Instruments::PrimaryFlightDisplay& PrimaryFlightDisplayRecord() const { return mPrimaryFlightDisplay; }
     // Fills the primary-flight-display record from this step's state.
     void UpdatePrimaryFlightDisplay();
+
+    // ---- What the cockpit reads (ICockpitVehicle) ----
+    const std::shared_ptr<engine::detail::LifeToken>& lifeToken() const override {
+        return engine::Component::lifeToken();
+    }
+    Audio::AudioSourcesBehaviour* AudioSources() const override { return Audio; }
+    bool GatherHudInput(HudBehaviour::HudInput& out) const override;
+    bool GatherCalloutInputs(CalloutInputs& out) const override;
+    const engine::Matrix4x4* RunwayMatrixInverse() const override;
 
     // Read by the flight control, head-up display and instruments.
     Navigation* navigation() const { return mNavigation.get(); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flight/tests/FlightControlTestWorld.h"
+#include "orbiter/tests/FlightControlTestWorld.h"
 
 using engine::Vector3;
 using fcs_test::FlightControlWorld;

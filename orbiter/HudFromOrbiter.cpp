@@ -1,25 +1,23 @@
-// The head-up display's view of the orbiter: the only part of the display that
-// reads the vehicle. Everything else works on the gathered HudInput.
-#include "cockpit/HudBehaviour.h"
+// The head-up display's view of the orbiter: the only code that reads the
+// vehicle for the display. Everything in the display works on the gathered HudInput.
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "flight/ILandingGear.h"
 #include "flight/Navigation.h"
-#include "flight/OrbiterImplementation.h"
 #include "flight/SurfaceActuator.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "orbiter/VehicleAdapters.h"
 
 namespace KORV {
 
-void HudBehaviour::SetOrbiter(OrbiterImplementation* orbiter) { mOrbiter.Reset(orbiter); }
-
-bool HudBehaviour::GatherInput(const OrbiterImplementation& orbiter, HudInput& out) {
+bool GatherHudInput(const OrbiterImplementation& orbiter, HudBehaviour::HudInput& out) {
     const Navigation* navigation = orbiter.navigation();
     const ILandingGear* gear = orbiter.LandingGear();
     const engine::Rigidbody* body = orbiter.Rigidbody();
     if (!navigation || !gear || !body) return false;
 
-    HudInput in;
+    HudBehaviour::HudInput in;
     in.AltitudeFt = navigation->AltitudeFt;
     in.EquivalentAirspeedKts = navigation->EquivalentAirspeedKts;
     in.Attitude = navigation->mVehicleAttitude;
@@ -43,13 +41,6 @@ bool HudBehaviour::GatherInput(const OrbiterImplementation& orbiter, HudInput& o
     in.DeltaTime = engine::Time::fixedDeltaTime();
     out = in;
     return true;
-}
-
-void HudBehaviour::UpdateConfig() {
-    const OrbiterImplementation* orbiter = mOrbiter.get();
-    if (!orbiter) return;
-    HudInput input;
-    if (GatherInput(*orbiter, input)) UpdateConfig(input);
 }
 
 }  // namespace KORV

@@ -1,4 +1,4 @@
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -20,6 +20,7 @@
 #include "flight/Navigation.h"
 #include "flight/SurfaceActuator.h"
 #include "flight/UniversalWheelLandingGear.h"
+#include "orbiter/VehicleAdapters.h"
 
 using engine::Vector3;
 
@@ -55,6 +56,19 @@ void OrbiterImplementation::FinishAeroTask() {
 }
 
 ILandingGear* OrbiterImplementation::LandingGear() const { return mLandingGear; }
+
+bool OrbiterImplementation::GatherHudInput(HudBehaviour::HudInput& out) const { return KORV::GatherHudInput(*this, out); }
+
+bool OrbiterImplementation::GatherCalloutInputs(CalloutInputs& out) const {
+    const std::optional<CalloutInputs> in = KORV::GatherCalloutInputs(*this);
+    if (!in) return false;
+    out = *in;
+    return true;
+}
+
+const engine::Matrix4x4* OrbiterImplementation::RunwayMatrixInverse() const {
+    return mNavigation ? &mNavigation->mRunwayMatrixInverse : nullptr;
+}
 
 void OrbiterImplementation::Awake() {
     engine::Physics::SetAutoSimulation(false);

@@ -1,13 +1,12 @@
-// The primary-flight-display record's view of the orbiter: the only part of the
-// record that reads the vehicle. The orbiter's UpdatePrimaryFlightDisplay is
+// The primary-flight-display record's view of the orbiter: the only code that
+// reads the vehicle for the record. The orbiter's UpdatePrimaryFlightDisplay is
 //     mPrimaryFlightDisplay = Instruments::ComputePrimaryFlightDisplay(*this);
-#include "cockpit/HudBehaviour.h"
-#include "cockpit/PrimaryFlightDisplay.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Transform.h"
 #include "flight/Navigation.h"
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "orbiter/VehicleAdapters.h"
 
 namespace KORV::Instruments {
 

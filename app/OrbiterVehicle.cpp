@@ -1,4 +1,4 @@
-#include "flight/OrbiterVehicle.h"
+#include "app/OrbiterVehicle.h"
 
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
@@ -6,7 +6,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
 
 namespace KORV {
 

@@ -1,4 +1,4 @@
-#include "flight/Replay.h"
+#include "orbiter/Replay.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "flight/Replay.h"
+#include "orbiter/Replay.h"
 
 #include <gtest/gtest.h>
 

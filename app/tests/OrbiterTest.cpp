@@ -1,7 +1,7 @@
 // The orbiter's state machine, running-step recorder and replay playback, in a
 // scene built as the landing runner builds it.
-#include "flight/OrbiterImplementation.h"
-#include "flight/OrbiterVehicle.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "app/OrbiterVehicle.h"
 
 #include <gtest/gtest.h>
 

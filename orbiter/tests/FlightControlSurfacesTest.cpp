@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flight/tests/FlightControlTestWorld.h"
+#include "orbiter/tests/FlightControlTestWorld.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -14,7 +14,8 @@
 #include "flight/ILandingGear.h"
 #include "flight/Navigation.h"
 #include "flight/OrbiterGearSetup.h"
-#include "flight/OrbiterImplementation.h"
+#include "orbiter/OrbiterImplementation.h"
+#include "orbiter/VehicleAdapters.h"
 
 namespace KORV {
 namespace {
@@ -39,7 +40,7 @@ TEST(CalloutOrbiter, UpdateReadsTheVehicleIntoTheRecord) {
     EXPECT_TRUE(audio->SourceAirframeWindOutside->mute());
 
     // No navigation yet: the step is skipped.
-    EXPECT_FALSE(AudioController::Gather(*orbiter).has_value());
+    EXPECT_FALSE(GatherCalloutInputs(*orbiter).has_value());
     controller.Update();
 
     auto nav = std::make_shared<Navigation>(HAC::NominalLeft, 240.0f, engine::Handle<engine::Transform>(),
@@ -60,7 +61,7 @@ TEST(CalloutOrbiter, UpdateReadsTheVehicleIntoTheRecord) {
     nav->mGuidance.mBankCommandHalf = 0.75f;
     nav->mGuidance.mVerticalCommandScaled = -0.25f;
 
-    const std::optional<CalloutInputs> in = AudioController::Gather(*orbiter);
+    const std::optional<CalloutInputs> in = GatherCalloutInputs(*orbiter);
     ASSERT_TRUE(in.has_value());
     EXPECT_EQ(in->TaemPhase, TAEM_PHASE::PREFNL);
     EXPECT_EQ(in->AltitudeFt, 950.0f);
