@@ -1,5 +1,5 @@
 #include "app/LandingRunner.h"
-#include "flight/Units.h"
+#include "flight/records/Units.h"
 
 #include <chrono>
 #include <cmath>
@@ -27,14 +27,16 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
-#include "flight/HAC.h"
-#include "flight/ILandingGear.h"
-#include "flight/Navigation.h"
-#include "flight/OrbiterGearSetup.h"
+#include "flight/guidance/HAC.h"
+#include "flight/gear/ILandingGear.h"
+#include "flight/guidance/Navigation.h"
+#include "flight/gear/OrbiterGearSetup.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "app/OrbiterVehicle.h"
-#include "flight/UniversalWheel.h"
-#include "flight/UniversalWheelLandingGear.h"
+#include "flight/gear/UniversalWheel.h"
+#include "flight/gear/UniversalWheelLandingGear.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/Airframe.h"
 
 namespace app {
 
@@ -44,10 +46,10 @@ using engine::Vector3;
 using KORV::OrbiterImplementation;
 
 constexpr float kM2Ft = KORV::Units::FeetPerMetre;
-constexpr float kMs2Kts = 1.94384f;
-constexpr float kNewtonsToLbs = 0.22473188f;
+constexpr float kMs2Kts = KORV::Units::KnotsPerMetrePerSecond;
+constexpr float kNewtonsToLbs = KORV::Units::PoundsPerNewton;
 constexpr float kNotScheduled = 1e9f;
-constexpr int kOrbiterLayer = 8;
+constexpr int kOrbiterLayer = KORV::Airframe::Layer;
 
 // Reports contacts of the orbiter's structure to the driver.
 class StructureContacts : public engine::Component {
@@ -64,7 +66,7 @@ public:
 // flight when the score is due.
 class LandingDriver : public engine::Component {
 public:
-    int executionOrder() const override { return -100; }
+    int executionOrder() const override { return KORV::StepOrder::Driver; }
 
     LandingOptions options;
     OrbiterImplementation* orbiter = nullptr;
@@ -77,7 +79,7 @@ public:
 
     void Awake() override {
         mCachedFixedDelta = engine::Time::fixedDeltaTime();
-        engine::Time::SetFixedDeltaTime(1.0f / 180.0f);
+        engine::Time::SetFixedDeltaTime(KORV::StepOrder::FixedDeltaTime);
     }
 
     void OnDestroy() override { engine::Time::SetFixedDeltaTime(mCachedFixedDelta); }
@@ -137,7 +139,7 @@ public:
         const std::vector<KORV::Replay::ReplayFrame>& frames = orbiter->ReplayFrames();
         mCheckingReplay = true;
         CheckReplayPosition();
-        const int maxFrames = static_cast<int>(frames.size()) * 6 + 1000;
+        const int maxFrames = static_cast<int>(frames.size()) * orbiter->ReplayInterval() + 1000;
         world.RunUntil([&] { return orbiter->state() != OrbiterImplementation::State::REPLAY_RUNNING; }, maxFrames);
         mCheckingReplay = false;
         const size_t playable = frames.size() < 2 ? 0 : frames.size() - 1;
@@ -236,9 +238,9 @@ public:
 private:
     void CheckReplayPosition() {
         const int position = orbiter->ReplayFrame();
-        if (position % 6 != 0 || position == mLastReplayChecked) return;
+        if (position % orbiter->ReplayInterval() != 0 || position == mLastReplayChecked) return;
         const std::vector<KORV::Replay::ReplayFrame>& frames = orbiter->ReplayFrames();
-        const size_t index = static_cast<size_t>(position / 6);
+        const size_t index = static_cast<size_t>(position / orbiter->ReplayInterval());
         if (position < 0 || index >= frames.size()) return;
         mLastReplayChecked = position;
         ++mReplayChecked;

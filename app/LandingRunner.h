@@ -10,8 +10,8 @@
 
 #include "app/LandingOptions.h"
 #include "orbiter/Replay.h"
-#include "flight/Score.h"
-#include "flight/VehicleRecords.h"
+#include "flight/guidance/Score.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/physics/PhysicsTypes.h"
-#include "flight/OrbiterGearSetup.h"
+#include "flight/gear/OrbiterGearSetup.h"
 
 namespace engine {
 class Object;

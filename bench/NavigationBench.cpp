@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "flight/Navigation.h"
+#include "flight/guidance/Navigation.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "engine/core/Math.h"
 #include "engine/runtime/Handle.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace KORV {
 

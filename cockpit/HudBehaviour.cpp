@@ -1,6 +1,6 @@
 #include "cockpit/HudBehaviour.h"
 #include "cockpit/CockpitVehicle.h"
-#include "flight/Units.h"
+#include "flight/records/Units.h"
 
 #include <cmath>
 

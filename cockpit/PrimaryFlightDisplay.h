@@ -9,7 +9,7 @@
 #include "cockpit/DisplayText.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace KORV {
 

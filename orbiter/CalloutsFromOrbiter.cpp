@@ -1,6 +1,6 @@
 // The callouts' view of the orbiter: the gathering of one step's inputs.
-#include "flight/ILandingGear.h"
-#include "flight/Navigation.h"
+#include "flight/gear/ILandingGear.h"
+#include "flight/guidance/Navigation.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
 

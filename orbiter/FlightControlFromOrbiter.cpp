@@ -1,7 +1,7 @@
 // The flight control's view of the orbiter: one step's input gathered, and the
 // step on the vehicle itself.
 #include "engine/physics/Rigidbody.h"
-#include "flight/ILandingGear.h"
+#include "flight/gear/ILandingGear.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
 

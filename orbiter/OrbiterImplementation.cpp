@@ -15,11 +15,11 @@
 #include "cockpit/AudioController.h"
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
-#include "flight/AtmosphereModel.h"
-#include "flight/FlightControlSystem.h"
-#include "flight/Navigation.h"
-#include "flight/SurfaceActuator.h"
-#include "flight/UniversalWheelLandingGear.h"
+#include "flight/atmosphere/AtmosphereModel.h"
+#include "flight/control/FlightControlSystem.h"
+#include "flight/guidance/Navigation.h"
+#include "flight/control/SurfaceActuator.h"
+#include "flight/gear/UniversalWheelLandingGear.h"
 #include "orbiter/VehicleAdapters.h"
 
 using engine::Vector3;

@@ -19,12 +19,14 @@
 #include "engine/runtime/Component.h"
 #include "cockpit/CockpitVehicle.h"
 #include "cockpit/PrimaryFlightDisplay.h"
-#include "flight/AeroForces.h"
-#include "flight/AeroModel.h"
-#include "flight/AirData.h"
-#include "flight/VehicleRecords.h"
-#include "flight/WingtipData.h"
+#include "flight/aero/AeroForces.h"
+#include "flight/aero/AeroModel.h"
+#include "flight/atmosphere/AirData.h"
+#include "flight/records/VehicleRecords.h"
+#include "flight/aero/WingtipData.h"
 #include "orbiter/Replay.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/Airframe.h"
 
 namespace engine {
 class Rigidbody;
@@ -70,7 +72,7 @@ public:
         ForceAndMoment ComputeAeroForces() const;
     };
 
-    static constexpr float VehicleMass = 90572.0f;
+    static constexpr float VehicleMass = Airframe::Mass;
     static constexpr float BaseDragArea = 21.0f;
     static constexpr float BaseDragCoefficient = 0.33f;
 
@@ -118,6 +120,8 @@ public:
     // The recorder of this flight.
     const KORV::Replay& Recorder() const { return mReplay; }
     static constexpr int ReplayCapacity = 10000;
+    // Running physics steps per replay frame.
+    int ReplayInterval() const { return mReplayInterval; }
     float TouchdownTime() const { return mTouchdownTime; }
     void SetTouchdownTime(float t) { mTouchdownTime = t; }
     WingtipData Wingtips() const { return mWingtips; }
@@ -155,6 +159,7 @@ public:
     // Actuators to surfaces, outputs, nosewheel steering and wheel brakes.
     void UpdateControlSurfaces(float dt);
 
+    int executionOrder() const override { return StepOrder::Vehicle; }
     void Awake() override;
     void FixedUpdate() override;
     void OnDestroy() override;

@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Transform.h"
-#include "flight/Navigation.h"
+#include "flight/guidance/Navigation.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
 

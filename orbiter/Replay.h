@@ -15,9 +15,9 @@
 #include "cockpit/PrimaryFlightDisplay.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
-#include "flight/UniversalWheelLandingGear.h"
-#include "flight/VehicleRecords.h"
-#include "flight/WingtipData.h"
+#include "flight/gear/UniversalWheelLandingGear.h"
+#include "flight/records/VehicleRecords.h"
+#include "flight/aero/WingtipData.h"
 
 namespace engine {
 class Rigidbody;

@@ -9,7 +9,7 @@
 #include "cockpit/AudioController.h"
 #include "cockpit/HudBehaviour.h"
 #include "cockpit/PrimaryFlightDisplay.h"
-#include "flight/FlightControlSystem.h"
+#include "flight/control/FlightControlSystem.h"
 
 namespace KORV {
 

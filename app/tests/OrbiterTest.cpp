@@ -19,10 +19,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "flight/HAC.h"
-#include "flight/Navigation.h"
-#include "flight/OrbiterGearSetup.h"
-#include "flight/UniversalWheelLandingGear.h"
+#include "flight/guidance/HAC.h"
+#include "flight/guidance/Navigation.h"
+#include "flight/gear/OrbiterGearSetup.h"
+#include "flight/gear/UniversalWheelLandingGear.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/Airframe.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -32,12 +34,12 @@ using State = OrbiterImplementation::State;
 
 namespace {
 
-constexpr float kDt = 1.0f / 180.0f;
+constexpr float kDt = KORV::StepOrder::FixedDeltaTime;
 
 // Calls Simulate before the vehicle's own physics step, as the landing driver does.
 class SimulateDriver : public engine::Component {
 public:
-    int executionOrder() const override { return -100; }
+    int executionOrder() const override { return KORV::StepOrder::Driver; }
     void FixedUpdate() override {
         if (orbiter && simulate) orbiter->Simulate();
     }
@@ -160,7 +162,7 @@ TEST(Orbiter, ConstructionAndWakeDefaults) {
     EXPECT_EQ(o.ReplayFrame(), 0);
     EXPECT_EQ(o.MaxReplayFrame(), 0);
     EXPECT_EQ(OrbiterImplementation::Surfaces.size(), 57u);
-    EXPECT_FLOAT_EQ(scene.body->mass(), 90572.0f);
+    EXPECT_FLOAT_EQ(scene.body->mass(), KORV::Airframe::Mass);
     EXPECT_FALSE(KORV::KorvTime::InReplay());
 }
 

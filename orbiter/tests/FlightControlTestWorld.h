@@ -15,19 +15,21 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "flight/FlightControlSystem.h"
-#include "flight/HAC.h"
-#include "flight/Navigation.h"
-#include "flight/OrbiterGearSetup.h"
+#include "flight/control/FlightControlSystem.h"
+#include "flight/guidance/HAC.h"
+#include "flight/guidance/Navigation.h"
+#include "flight/gear/OrbiterGearSetup.h"
 #include "orbiter/OrbiterImplementation.h"
-#include "flight/SurfaceActuator.h"
-#include "flight/UniversalWheel.h"
-#include "flight/UniversalWheelLandingGear.h"
-#include "flight/VehicleRecords.h"
+#include "flight/control/SurfaceActuator.h"
+#include "flight/gear/UniversalWheel.h"
+#include "flight/gear/UniversalWheelLandingGear.h"
+#include "flight/records/VehicleRecords.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/Airframe.h"
 
 namespace fcs_test {
 
-constexpr float kDt = 1.0f / 180.0f;
+constexpr float kDt = KORV::StepOrder::FixedDeltaTime;
 constexpr float kMsPerKnot = 1.0f / 1.9438444f;
 constexpr float kMs2PerFtS2 = 1.0f / 3.28084f;
 
@@ -42,7 +44,7 @@ struct FlightControlWorld {
         {
             engine::ActivationBatch batch(world);
             object = &world.CreateObject("Orbiter");
-            object->SetLayer(8);
+            object->SetLayer(KORV::Airframe::Layer);
             body = &object->AddComponent<engine::Rigidbody>();
             gear = KORV::BuildOrbiterGear(*object, *body);
             audio = &object->AddComponent<KORV::Audio::AudioSourcesBehaviour>();
