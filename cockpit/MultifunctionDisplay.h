@@ -44,7 +44,7 @@ class GlyphPageRecorder {
 public:
     using Align = GlyphRenderBehaviour::HorizontalAlignment;
 
-    GlyphPageRecorder(GlyphRenderBehaviour& page, DrawCommandLog* log) : page_(page), log_(log) {}
+    GlyphPageRecorder(GlyphRenderBehaviour& page, DrawCommandLog* log) : page_(page), mLog(log) {}
 
     void SetCharPage(int page);
     void SetColor(engine::Color color);
@@ -62,7 +62,7 @@ private:
     void Keep(DrawCommand&& command);
 
     GlyphRenderBehaviour& page_;
-    DrawCommandLog* log_;
+    DrawCommandLog* mLog;
 };
 
 // Nearest multiple of step, halves to the even multiple: (7.5, 5) -> 10,

@@ -13,10 +13,10 @@ float Sanitise(float v, float seaLevel) {
 AirData::AirData() : AirData(SeaLevelDensity, SeaLevelPressure, SeaLevelTemperature) {}
 
 AirData::AirData(float density, float pressure, float temperature)
-    : density_(Sanitise(density, SeaLevelDensity)),
-      pressure_(Sanitise(pressure, SeaLevelPressure)),
-      temperature_(Sanitise(temperature, SeaLevelTemperature)) {
-    speedOfSound_ = SeaLevelSpeedOfSound * std::sqrt(temperature_ / SeaLevelTemperature);
-    densityRatio_ = density_ / SeaLevelDensity;
-    temperatureRatio_ = temperature_ / SeaLevelTemperature;
+    : mDensity(Sanitise(density, SeaLevelDensity)),
+      mPressure(Sanitise(pressure, SeaLevelPressure)),
+      mTemperature(Sanitise(temperature, SeaLevelTemperature)) {
+    mSpeedOfSound = SeaLevelSpeedOfSound * std::sqrt(mTemperature / SeaLevelTemperature);
+    mDensityRatio = mDensity / SeaLevelDensity;
+    mTemperatureRatio = mTemperature / SeaLevelTemperature;
 }

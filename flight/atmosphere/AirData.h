@@ -25,12 +25,12 @@ public:
     // never carries NaN or a negative quantity.
     AirData(float density, float pressure, float temperature);
 
-    float Density() const { return density_; }                    // kg/m^3
-    float Pressure() const { return pressure_; }                  // Pa
-    float Temperature() const { return temperature_; }            // K
-    float SpeedOfSound() const { return speedOfSound_; }          // m/s
-    float DensityRatio() const { return densityRatio_; }          // Density / 1.225
-    float TemperatureRatio() const { return temperatureRatio_; }  // Temperature / 288.15
+    float Density() const { return mDensity; }                    // kg/m^3
+    float Pressure() const { return mPressure; }                  // Pa
+    float Temperature() const { return mTemperature; }            // K
+    float SpeedOfSound() const { return mSpeedOfSound; }          // m/s
+    float DensityRatio() const { return mDensityRatio; }          // Density / 1.225
+    float TemperatureRatio() const { return mTemperatureRatio; }  // Temperature / 288.15
 
     // Wind in world axes (m/s, y = 0) from the wind settings at simulated time
     // t (s), vehicle speed v (m/s) and altitude (ft). Always finite.
@@ -38,10 +38,10 @@ public:
                             float altitudeFt) const;
 
 private:
-    float density_;
-    float pressure_;
-    float temperature_;
-    float speedOfSound_;
-    float densityRatio_;
-    float temperatureRatio_;
+    float mDensity;
+    float mPressure;
+    float mTemperature;
+    float mSpeedOfSound;
+    float mDensityRatio;
+    float mTemperatureRatio;
 };

@@ -40,7 +40,7 @@ engine::Vector3 AirData::GetWind(const KORV::WindParameters& wind, float simulat
     const float altitudeFactor = std::fmax(0.25f, std::fmin(1.0f, 0.75f * (1.0f - a / 15000.0f) + 1.0f));
 
     // Knots of equivalent airspeed to metres per second of true airspeed.
-    const float ratio = std::fmax(densityRatio_, MinDensityRatio);
+    const float ratio = std::fmax(mDensityRatio, MinDensityRatio);
     float w = (speed + (0.5f * g + 0.5f) * altitudeFactor * gust) / KnotsPerMetrePerSecond *
               std::sqrt(1.0f / ratio);
     if (a > 50000.0f) w *= (60000.0f - a) / 10000.0f;

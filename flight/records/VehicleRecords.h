@@ -112,14 +112,14 @@ struct OutputChannels {
 // the replayed position's time during a replay. Only the vehicle writes it.
 class KorvTime {
 public:
-    static float SimulatedTime() { return simulatedTime_; }
-    static bool InReplay() { return inReplay_; }
-    static void SetSimulatedTime(float t) { simulatedTime_ = t; }
-    static void SetInReplay(bool inReplay) { inReplay_ = inReplay; }
+    static float SimulatedTime() { return mSimulatedTime; }
+    static bool InReplay() { return mInReplay; }
+    static void SetSimulatedTime(float t) { mSimulatedTime = t; }
+    static void SetInReplay(bool inReplay) { mInReplay = inReplay; }
 
 private:
-    static inline float simulatedTime_ = 0.0f;
-    static inline bool inReplay_ = false;
+    static inline float mSimulatedTime = 0.0f;
+    static inline bool mInReplay = false;
 };
 
 // One approach: scenery, runway, side and angle of the turn, panels, wind and

@@ -27,10 +27,10 @@ constexpr int kOrbiterLayer = KORV::Airframe::Layer;
 // gear step with the given air data.
 class GearDriver : public engine::Component {
 public:
-    explicit GearDriver(KORV::UniversalWheelLandingGear& gear) : gear_(&gear) {}
+    explicit GearDriver(KORV::UniversalWheelLandingGear& gear) : mGear(&gear) {}
     void FixedUpdate() override {
         KORV::KorvTime::SetSimulatedTime(static_cast<float>(engine::Time::fixedTime()));
-        if (enabledGear) gear_->Simulate(airflowDirection, dynamicPressure, airspeed);
+        if (enabledGear) mGear->Simulate(airflowDirection, dynamicPressure, airspeed);
     }
 
     engine::Vector3 airflowDirection{0.0f, 0.0f, -1.0f};
@@ -39,7 +39,7 @@ public:
     bool enabledGear = true;
 
 private:
-    KORV::UniversalWheelLandingGear* gear_;
+    KORV::UniversalWheelLandingGear* mGear;
 };
 
 // One physics step per frame at 180 Hz; the world steps itself after every
