@@ -2,6 +2,7 @@
 // scene built as the landing runner builds it.
 #include "orbiter/OrbiterImplementation.h"
 #include "app/OrbiterVehicle.h"
+#include "app/tests/VehicleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,78 +35,8 @@ using State = OrbiterImplementation::State;
 
 namespace {
 
-constexpr float kDt = KORV::StepOrder::FixedDeltaTime;
-
-// Calls Simulate before the vehicle's own physics step, as the landing driver does.
-class SimulateDriver : public engine::Component {
-public:
-    int executionOrder() const override { return KORV::StepOrder::Driver; }
-    void FixedUpdate() override {
-        if (orbiter && simulate) orbiter->Simulate();
-    }
-    OrbiterImplementation* orbiter = nullptr;
-    bool simulate = true;
-};
-
-// A world with the orbiter. `full`: a runway, a ground plane, the gear and the
-// radar reference as the landing runner has them; otherwise only the rigid body
-// and the head-up display beside the vehicle.
-class OrbiterScene {
-public:
-    explicit OrbiterScene(bool full) {
-        setenv("SHUTTLE_ASSETS_DIR", SHUTTLE_SOURCE_DIR "/assets", 1);
-        engine::Time::SetFixedDeltaTime(kDt);
-        world.SetFrameDelta(kDt);
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        auto batch = world.DeferActivation();
-        runway = &world.CreateObject("Runway").transform();
-        if (full) {
-            engine::Object& ground = world.CreateObject("Ground");
-            ground.SetTag("Terrain");
-            ground.AddComponent<engine::PlaneCollider>();
-        }
-        const KORV::OrbiterVehicle vehicle = KORV::BuildOrbiterVehicle(world, full, 1 << 0);
-        body = vehicle.body;
-        gear = vehicle.gear;
-        radarReference = vehicle.radarReference;
-        hud = vehicle.hud;
-        audio = vehicle.audio;
-        orbiter = vehicle.orbiter;
-        driver = &world.CreateObject("Driver").AddComponent<SimulateDriver>();
-        driver->orbiter = orbiter;
-    }
-
-    // Navigation, autoland and calm air, as the landing driver starts a flight.
-    void StartFlight() {
-        std::tm start{};
-        start.tm_year = 2011 - 1900;
-        start.tm_mon = 6;
-        start.tm_mday = 21;
-        start.tm_hour = 12;
-        auto nav = std::make_shared<KORV::Navigation>(
-            KORV::HAC::NominalLeft, 270.0f, engine::Handle<engine::Transform>(radarReference),
-            runway->worldToLocalMatrix(), std::chrono::system_clock::from_time_t(timegm(&start)), 28.6f, -80.6f,
-            nullptr);
-        orbiter->InitializeFlight(nav);
-        auto autopilot = std::make_shared<KORV::AutoPilotConfiguration>();
-        autopilot->FullAutoland = true;
-        orbiter->InputChannels().AutoPilot = autopilot;
-        orbiter->InputChannels().Wind = std::make_shared<KORV::WindParameters>();
-        gear.gear->SetRunwayCenterline(runway);
-    }
-
-    void RunSteps(int n) { world.RunFrames(n); }
-
-    engine::World world;
-    engine::Transform* runway = nullptr;
-    engine::Transform* radarReference = nullptr;
-    engine::Rigidbody* body = nullptr;
-    KORV::OrbiterGear gear;
-    KORV::HudBehaviour* hud = nullptr;
-    KORV::Audio::AudioSourcesBehaviour* audio = nullptr;
-    OrbiterImplementation* orbiter = nullptr;
-    SimulateDriver* driver = nullptr;
-};
+using vehicle_test::kDt;
+using OrbiterScene = vehicle_test::VehicleScene;
 
 // Frames k = 0..n-1 at time k seconds, at height 1000 + 10 k, turning 10 degrees
 // of yaw per frame, with a marker in the head-up display and the elevon.

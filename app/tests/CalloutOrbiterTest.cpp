@@ -16,25 +16,16 @@
 #include "flight/gear/OrbiterGearSetup.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
+#include "app/tests/VehicleFixture.h"
 
 namespace KORV {
 namespace {
 
 TEST(CalloutOrbiter, UpdateReadsTheVehicleIntoTheRecord) {
-    engine::World world;
-    engine::Object& runway = world.CreateObject("Runway");
-    engine::Object& o = world.CreateObject("Orbiter");
-    OrbiterImplementation* orbiter = nullptr;
-    Audio::AudioSourcesBehaviour* audio = nullptr;
-    {
-        auto batch = world.DeferActivation();
-        auto& body = o.AddComponent<engine::Rigidbody>();
-        BuildOrbiterGear(o, body);
-        audio = &o.AddComponent<Audio::AudioSourcesBehaviour>();
-        Audio::testing::GiveSilentClips(*audio);
-        orbiter = &o.AddComponent<OrbiterImplementation>();
-        orbiter->Audio = audio;
-    }
+    vehicle_test::VehicleScene scene(true);
+    OrbiterImplementation* orbiter = scene.orbiter;
+    Audio::AudioSourcesBehaviour* audio = scene.audio;
+    engine::Transform& runway = *scene.runway;
     Audio::AudioReplayFrame::Collect();
     AudioController controller(*orbiter);
     EXPECT_TRUE(audio->SourceAirframeWindOutside->mute());
@@ -44,7 +35,7 @@ TEST(CalloutOrbiter, UpdateReadsTheVehicleIntoTheRecord) {
     controller.Update();
 
     auto nav = std::make_shared<Navigation>(HAC::NominalLeft, 240.0f, engine::Handle<engine::Transform>(),
-                                            runway.transform().worldToLocalMatrix(), AtmosphereModel::DateTime{},
+                                            runway.worldToLocalMatrix(), AtmosphereModel::DateTime{},
                                             28.6f, -80.6f, nullptr);
     orbiter->InitializeFlight(nav);
     OutputChannels& out = orbiter->OutputChannels();

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "orbiter/tests/FlightControlTestWorld.h"
+#include "app/tests/VehicleFixture.h"
 
 using engine::Quaternion;
 using engine::Vector3;
-using fcs_test::FlightControlWorld;
-using fcs_test::kDt;
+using vehicle_test::FlightControlWorld;
+using vehicle_test::kDt;
 
 namespace {
 

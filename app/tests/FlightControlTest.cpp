@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "orbiter/tests/FlightControlTestWorld.h"
+#include "app/tests/VehicleFixture.h"
 
 using engine::Vector3;
-using fcs_test::FlightControlWorld;
-using fcs_test::kDt;
+using vehicle_test::FlightControlWorld;
+using vehicle_test::kDt;
 using KORV::AttitudeDirection;
 using CHUTE = KORV::AutoPilotConfiguration::CHUTE_AUTO_MODE;
 
