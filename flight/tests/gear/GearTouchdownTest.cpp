@@ -230,3 +230,43 @@ TEST(LandingGearOnGround, FullBrakesSlowTheOrbiterAtAboutTenFeetPerSecondSquared
 }
 
 }  // namespace
+
+// Each wheel keeps the largest distance from the runway centre line of the
+// roll-out, and its load follows the strut force through a one-tenth filter.
+TEST(LandingGearOnGround, CentreLineDistanceIsARunningMaximumAndTheLoadIsSmoothed) {
+    GearWorld w;
+    w.SnapLegs();
+    w.ArmAndDeployGear();
+    w.gear().SetWheelBrakes(1.0f, 1.0f);
+    w.gear().SetRunwayCenterline(&w.ground->transform());
+    w.Place(3.62f);
+    // The first contact step: the smoothed load is a tenth of the strut force.
+    auto& left = w.gear().LeftWheelData();
+    int steps = 0;
+    while (!left.weightOnWheel && steps < 180) {
+        w.Steps(1);
+        ++steps;
+    }
+    ASSERT_TRUE(left.weightOnWheel);
+    EXPECT_NEAR(left.currentLoad, 0.1f * w.parts.leftMainWheel->force, 1e-3f * w.parts.leftMainWheel->force + 1e-3f);
+    float load = left.currentLoad;
+    for (int i = 0; i < 5; ++i) {
+        w.Steps(1);
+        load = 0.9f * load + 0.1f * w.parts.leftMainWheel->force;
+        EXPECT_NEAR(left.currentLoad, load, 1e-3f * load);
+    }
+    w.Steps(180 * 2);
+
+    // Slide the vehicle 4 m to the right and back: the maximum stays at the far point.
+    const float start = left.maxDistanceToCenterline;
+    EXPECT_LT(start, 0.05f);
+    for (const float x : {4.0f, 0.0f}) {
+        Vector3 p = w.body->position();
+        p.x = x;
+        w.body->SetPosition(p);
+        w.Steps(3);
+    }
+    EXPECT_NEAR(left.maxDistanceToCenterline, 4.0f, 0.05f);
+    EXPECT_NEAR(w.gear().MaxDistanceToCenterline(), 4.0f, 0.05f);
+    EXPECT_GE(w.gear().NoseWheelData().maxDistanceToCenterline, 3.95f);
+}
