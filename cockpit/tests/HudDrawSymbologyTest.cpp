@@ -290,4 +290,29 @@ TEST(HudDrawFrame, MeshGetsTheFrameAndTheObjectItsPlace) {
     for (std::size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], static_cast<int32_t>(i));
 }
 
+// The frame advances the blink itself: a flashing element drawn by DrawFrame
+// follows the simulated time with no other call.
+TEST(HudDrawFrame, TheFrameAdvancesTheBlink) {
+    engine::World world;
+    engine::Object& eye = world.CreateObject("Eye");
+    engine::Object& object = world.CreateObject("HUD", &eye.transform());
+    object.AddComponent<engine::MeshFilter>();
+    auto& hud = object.AddComponent<HudBehaviour>();
+    Config c;
+    c.showGearStatus = Visibility::flash;
+    c.gearStatus = "GEAR";
+    hud.SetConfig(c);
+    struct Moment {
+        float time;
+        std::size_t indices;
+    };
+    for (const Moment m : {Moment{0.1f, 4u * 6u}, Moment{0.3f, 0u}, Moment{0.6f, 4u * 6u}, Moment{0.8f, 0u}}) {
+        KORV::KorvTime::SetSimulatedTime(m.time);
+        hud.DrawFrame();
+        EXPECT_EQ(hud.HudMesh()->GetIndices(0).size(), m.indices) << m.time;
+    }
+    KORV::KorvTime::SetSimulatedTime(0.0f);
+    HudBehaviour::ElementVisibility::UpdateBlink();
+}
+
 }  // namespace

@@ -100,13 +100,16 @@ TEST(GuidanceProfileTest, ShallowGlideRangeInvertsTheShallowGlide) {
     EXPECT_NEAR(ApproachProfile::ShallowGlideRange(299.95008f), 6839.92f, 0.5f);
 }
 
-// Inputs that never meet the tolerance stop after the capped number of steps.
+// Inputs that never meet the tolerance stop, and with the values they lead to:
+// not a number stays at the iteration's start (half the shallow glide), an
+// infinite height at the infinite range, and the angle far below the flare is
+// the shallow glide's 1.5 degrees.
 TEST(GuidanceProfileTest, ShallowGlideRangeStopsOnUnreachableAltitudes) {
     const float inf = std::numeric_limits<float>::infinity();
-    (void)ApproachProfile::ShallowGlideRange(inf);
-    (void)ApproachProfile::ShallowGlideRange(-inf);
-    (void)ApproachProfile::ShallowGlideRange(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(ApproachProfile::ShallowGlideRange(inf), inf);
+    EXPECT_EQ(ApproachProfile::ShallowGlideRange(-inf), -inf);
+    EXPECT_FLOAT_EQ(ApproachProfile::ShallowGlideRange(std::numeric_limits<float>::quiet_NaN()),
+                    ApproachProfile::CIRCLE_TO_SHALLOW_RANGE / 2.0f);
     const ApproachProfile profile;
-    (void)profile.FlightPathAngleAt(-inf);
-    SUCCEED();
+    EXPECT_NEAR(profile.FlightPathAngleAt(-inf), -std::atan(ApproachProfile::SHALLOW_SLOPE), 1e-6f);
 }

@@ -364,3 +364,31 @@ TEST(NavigationTest, PlaceAtApproachStartMovesTheBody) {
         EXPECT_EQ(orbiter.transform().rotation(), s.rotation);
     }
 }
+
+// Every corridor rectangle stands across the path: its width is at right angles
+// to the way from its station to the next, on the entry line, around the cone
+// (stations 5 degrees apart, so the chord turns 2.5 degrees from the heading)
+// and on the final.
+TEST(NavigationTest, CorridorStationsFaceAlongThePath) {
+    for (const HAC* hac : {&HAC::NominalLeft, &HAC::NominalRight}) {
+        for (const float turn : {90.0f, 270.0f, 360.0f}) {
+            const auto rects = Navigation::GetGlideslopeVertices(*hac, turn, true, false);
+            ASSERT_EQ(rects.size() % 4, 0u);
+            const size_t stations = rects.size() / 4;
+            ASSERT_GT(stations, 30u);
+            const auto centre = [&](size_t s) {
+                return (rects[4 * s] + rects[4 * s + 1] + rects[4 * s + 2] + rects[4 * s + 3]) * 0.25f;
+            };
+            for (size_t s = 0; s + 1 < stations; ++s) {
+                const Vector3 along = centre(s + 1) - centre(s);
+                const Vector3 across = rects[4 * s + 1] - rects[4 * s];
+                const Vector2 a{along.x, along.z};
+                const Vector2 c{across.x, across.z};
+                ASSERT_GT(a.magnitude(), 1.0f) << s;
+                const float cosine = (a.x * c.x + a.y * c.y) / (a.magnitude() * c.magnitude());
+                EXPECT_LT(std::abs(cosine), std::sin(4.0f * engine::Mathf::Deg2Rad))
+                    << "station " << s << " of " << stations << ", turn " << turn;
+            }
+        }
+    }
+}

@@ -161,6 +161,35 @@ const std::vector<Case>& Cases() {
              s.Data->FinalGlideslopeError.AddSample(4.0f);
          },
          Grade::PERFECT_LANDING, Failure::NONE, 1129485, "Congratiulations, you've made a perfect landing"},
+        // A turn of exactly 30 degrees is a full approach: the HAC ground track
+        // average 10 -> 70 % counts (deduction 30000); x = -30000.
+        {"30 degree turn counts HAC",
+         [](Score& s) {
+             s.Data->hacTurnAngle = 30.0f;
+             s.Data->HacGroundtrackError += 10.0f;
+         },
+         Grade::PERFECT_LANDING, Failure::NONE, 1083029, "Congratiulations, you've made a perfect landing"},
+        // Exactly 150 ft off the centre line at touchdown is still on the runway:
+        // yellow, deduction 150000; x = -150000.
+        {"touchdown 150 ft off", [](Score& s) { s.MaingearTouchdownDetails.DistanceToCenterline = 150.0f; },
+         Grade::PERFECT_LANDING, Failure::NONE, 851940, "Congratiulations, you've made a perfect landing"},
+        // A roll-out reaching exactly 150 ft is a flaw, not a roll-off: base 850000,
+        // penalty 50000, deduction 675000; x = -875000.
+        {"roll-out 150 ft off", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 150.0f; },
+         Grade::GOOD_LANDING, Failure::NONE, 199840, "You've made a good landing"},
+        // Just past it: penalty 100000, deduction trunc(150.01 * 4500) = 675045; x = -1775045.
+        {"roll-out past 150 ft",
+         [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 150.01f; },
+         Grade::CRASH_LANDING, Failure::RUNWAY_ROLLED_OFF, 33030, "You've rolled off the runway"},
+        // Every strut over its limit: the gear-load penalty of 100000 counts once;
+        // deductions 2163 + 2163 + trunc(100000 / 2.20462 - 30000) = 15359; x = -1119685.
+        {"every strut overloaded",
+         [](Score& s) {
+             s.MaximumGearLoad.MainLeft = 230000.0f;
+             s.MaximumGearLoad.MainRight = 230000.0f;
+             s.MaximumGearLoad.Nose = 100000.0f;
+         },
+         Grade::CRASH_LANDING, Failure::GEAR_LOAD_EXCEEDED, 122504, "You've exceeded the gear-strut weight limit"},
         // Preflare average 50: precision floored at 0, deduction 100000.
         {"precision floor", [](Score& s) { s.Data->PreflareError += 50.0f; },
          Grade::PERFECT_LANDING, Failure::NONE, 941540, "Congratiulations, you've made a perfect landing"},
