@@ -251,7 +251,7 @@ void LandingDriver::OnNoseGearTouchdown() {
         if (w) w->forwardFrictionCoef = mRememberedFriction;
     Score::NosegearTouchdown& n = result->score.NosegearTouchdownDetails;
     n.Airsped = orbiter->OutputChannels().EquivalentAirspeedKts;
-    n.SlapdownPitchRate = -orbiter->Rigidbody()->angularVelocity().x * 57.29578f;
+    n.SlapdownPitchRate = -orbiter->Rigidbody()->angularVelocity().x * KORV::Units::DegreesPerRadian;
     n.MaximumDistanceToCenterline = orbiter->LandingGear()->MaxDistanceToCenterline() * kM2Ft;
     Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  nose gear touchdown: {1:0} KEAS, slapdown {2:0.0} deg/s",
                                     KORV::KorvTime::SimulatedTime(), n.Airsped, n.SlapdownPitchRate));
