@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/LandingOptions.h"
-#include "flight/Replay.h"
-#include "flight/Score.h"
-#include "flight/VehicleRecords.h"
+#include "orbiter/Replay.h"
+#include "flight/guidance/Score.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace app {
 

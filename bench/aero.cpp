@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <new>
 
-#include "flight/AeroForces.h"
-#include "flight/AeroModel.h"
+#include "flight/aero/AeroForces.h"
+#include "flight/aero/AeroModel.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "flight/AirData.h"
-#include "flight/AtmosphereModel.h"
-#include "flight/SimplexNoise.h"
-#include "flight/StandardAtmosphere.h"
-#include "flight/VehicleRecords.h"
+#include "flight/atmosphere/AirData.h"
+#include "flight/atmosphere/AtmosphereModel.h"
+#include "flight/atmosphere/SimplexNoise.h"
+#include "flight/atmosphere/StandardAtmosphere.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/World.h"
+#include "flight/records/Airframe.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr float kMass = 90572.0f;
+constexpr float kMass = KORV::Airframe::Mass;
 constexpr float kDt = 1.0f / 180.0f;
 constexpr float kWheelForce = 262144.0f;  // a power of two: the sums are exact
 
@@ -23,7 +24,7 @@ struct Scene {
         Object& ground = world.CreateObject("ground");
         ground.AddComponent<PlaneCollider>();
         Object& orbiter = world.CreateObject("orbiter");
-        orbiter.SetLayer(8);
+        orbiter.SetLayer(KORV::Airframe::Layer);
         orbiter.transform().SetPosition({0.0f, 3.0f, 0.0f});
         body = &orbiter.AddComponent<Rigidbody>();
         body->SetMass(kMass);

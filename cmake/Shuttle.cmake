@@ -11,11 +11,16 @@ if(SHUTTLE_WERROR)
   list(APPEND SHUTTLE_WARNINGS -Werror)
 endif()
 
-# shuttle_library(<target> DEPS <targets...>)
-# Builds every .cpp in the calling folder into a static library.
+# shuttle_library(<target> DEPS <targets...> [SUBDIRS <folders...>])
+# Builds every .cpp in the calling folder (and in the named sub-folders) into a
+# static library.
 function(shuttle_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub ${ARG_SUBDIRS})
+    file(GLOB sub_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+    list(APPEND sources ${sub_sources})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -28,11 +33,16 @@ function(shuttle_library target)
   endif()
 endfunction()
 
-# shuttle_tests(<target> DEPS <targets...>)
-# Builds every .cpp in the calling folder's tests/ into one GoogleTest program.
+# shuttle_tests(<target> DEPS <targets...> [SUBDIRS <folders...>])
+# Builds every .cpp in the calling folder's tests/ (and in tests/<folder> for
+# each named sub-folder) into one GoogleTest program.
 function(shuttle_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  foreach(sub ${ARG_SUBDIRS})
+    file(GLOB sub_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/${sub}/*.cpp")
+    list(APPEND sources ${sub_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
-#include "flight/OrbiterImplementation.h"
+#include "cockpit/CockpitVehicle.h"
 
 namespace KORV {
 
@@ -30,7 +30,7 @@ Quaternion OrbiterAnalogInstrumentRenderBehaviour::TickerDiskRotation(const Inst
 
 void OrbiterAnalogInstrumentRenderBehaviour::Advance(float deltaTime) {
     if (!Animate) {
-        if (OrbiterImplementation* orbiter = Orbiter.get()) {
+        if (const ICockpitVehicle* orbiter = Orbiter.get()) {
             Current = orbiter->CollectPrimaryFlightDisplay();
         } else if (!mMissingOrbiterLogged) {
             mMissingOrbiterLogged = true;

@@ -28,7 +28,7 @@ class Transform;
 
 namespace KORV {
 
-class OrbiterImplementation;
+class ICockpitVehicle;
 
 class OrbiterAnalogInstrumentRenderBehaviour : public GlyphRenderBehaviour {
 public:
@@ -44,7 +44,7 @@ public:
     // Held for the scene; not moved here.
     std::vector<engine::Transform*> FDpriTickerNeedle;
     // Source of the live record (needed when Animate is off).
-    engine::Handle<OrbiterImplementation> Orbiter;
+    engine::Handle<ICockpitVehicle> Orbiter;
     // Demonstration mode instead of the orbiter's record.
     bool Animate = true;
     float CurrentTime = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "cockpit/CockpitVehicle.h"
 #include "engine/audio/AudioSource.h"
 
 namespace KORV {
@@ -101,7 +102,15 @@ AudioController::LoopLevels AudioController::LoopLevels::ForAirspeed(float v) {
 
 AudioController::AudioController(Audio::AudioSourcesBehaviour& audio) : AudioController(&audio, nullptr) {}
 
-AudioController::AudioController(Audio::AudioSourcesBehaviour* audio, OrbiterImplementation* orbiter)
+AudioController::AudioController(ICockpitVehicle& orbiter) : AudioController(orbiter.AudioSources(), &orbiter) {}
+
+void AudioController::Update() {
+    if (!mOrbiter) return;
+    CalloutInputs in;
+    if (mOrbiter->GatherCalloutInputs(in)) Step(in);
+}
+
+AudioController::AudioController(Audio::AudioSourcesBehaviour* audio, ICockpitVehicle* orbiter)
     : mAudio(audio), mOrbiter(orbiter) {
     if (!audio) throw std::invalid_argument("AudioController needs the orbiter's Audio");
     audio->DisableOutside();

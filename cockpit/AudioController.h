@@ -16,11 +16,11 @@
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "engine/core/Math.h"
 #include "engine/runtime/Handle.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace KORV {
 
-class OrbiterImplementation;
+class ICockpitVehicle;
 
 // What one step of the callouts reads from the orbiter.
 struct CalloutInputs {
@@ -77,14 +77,13 @@ public:
 
     // For the vehicle: mAudio = the orbiter's Audio (std::invalid_argument when it is
     // not set). The outside sounds are muted and the cockpit sounds unmuted.
-    explicit AudioController(OrbiterImplementation& orbiter);
+    explicit AudioController(ICockpitVehicle& orbiter);
     // Without a vehicle (Update then does nothing; Step works): the same set-up on `audio`.
     explicit AudioController(Audio::AudioSourcesBehaviour& audio);
 
     // One running physics step: gathers the inputs from the orbiter and runs Step.
     // Skipped when the orbiter has no landing gear or no navigation.
     void Update();
-    static std::optional<CalloutInputs> Gather(OrbiterImplementation& orbiter);
 
     // The rules of one step, on the orbiter's sources (nothing once they are gone).
     void Step(const CalloutInputs& in);
@@ -96,10 +95,10 @@ public:
     engine::Vector3 WheelContact() const { return mWheelContact; }
 
 private:
-    AudioController(Audio::AudioSourcesBehaviour* audio, OrbiterImplementation* orbiter);
+    AudioController(Audio::AudioSourcesBehaviour* audio, ICockpitVehicle* orbiter);
 
     engine::Handle<Audio::AudioSourcesBehaviour> mAudio;
-    OrbiterImplementation* mOrbiter = nullptr;
+    ICockpitVehicle* mOrbiter = nullptr;
     bool mHacDeviationCalled = false;
     engine::Vector3 mWheelContact{0.0f, 0.0f, 0.0f};
 };

@@ -25,25 +25,25 @@ public:
     // outlive every copy.
     template <std::size_t N>
     consteval DisplayText(const char (&literal)[N]) noexcept  // NOLINT: implicit like a literal
-        : text_(literal, N - 1) {}
+        : mText(literal, N - 1) {}
 
     // The same characters kept for the life of the process; equal texts share one copy.
     static DisplayText Intern(std::string_view text);
 
     // False for no text (an empty text is a text).
-    constexpr bool HasValue() const noexcept { return text_.data() != nullptr; }
+    constexpr bool HasValue() const noexcept { return mText.data() != nullptr; }
     // The characters; empty for no text.
-    constexpr std::string_view view() const noexcept { return text_; }
+    constexpr std::string_view view() const noexcept { return mText; }
 
     // Equal when both are no text, or both are texts with the same characters.
     friend constexpr bool operator==(const DisplayText& a, const DisplayText& b) noexcept {
-        return a.HasValue() == b.HasValue() && a.text_ == b.text_;
+        return a.HasValue() == b.HasValue() && a.mText == b.mText;
     }
 
 private:
-    constexpr explicit DisplayText(std::string_view kept) noexcept : text_(kept) {}
+    constexpr explicit DisplayText(std::string_view kept) noexcept : mText(kept) {}
 
-    std::string_view text_{};
+    std::string_view mText{};
 };
 
 void to_json(engine::Json& j, const DisplayText& text);

@@ -36,8 +36,8 @@ GlyphBatch::GlyphBatch(std::vector<Rect> glyphRects_, std::vector<CharMap> charM
     if (it->second < 0 || static_cast<size_t>(it->second) >= glyphRects.size())
         throw std::invalid_argument("Glyph batch: glyph " + std::to_string(it->second) +
                                     " of '0' on the last char page has no rectangle");
-    lineRect_ = glyphRects[static_cast<size_t>(it->second)];
-    solidTexel = lineRect_.center();
+    mLineRect = glyphRects[static_cast<size_t>(it->second)];
+    solidTexel = mLineRect.center();
     ResetBatch();
 }
 
@@ -109,7 +109,7 @@ void GlyphBatch::ExecuteCommand(const DrawCommand& cmd) {
             gradientColor = cmd.color1;
             gradientOrigin = matrix * cmd.point0;
             gradientVector = float2x3::RotateScale(matrix, cmd.point1 - cmd.point0);
-            gradientLengthSq_ = Vector2::Dot(gradientVector, gradientVector);
+            mGradientLengthSq = Vector2::Dot(gradientVector, gradientVector);
             gradientEnabled = true;
             return;
         }
@@ -238,11 +238,11 @@ void GlyphBatch::EmitLine(const DrawCommand& cmd) {
     // Two coincident points have no direction: nothing to draw.
     if (!(len > 0.0f)) return;
     const Vector2 n = Vector2{-d.y, d.x} * w / len;
-    const float v = lineRect_.y + lineRect_.height / 2.0f;
-    const GlyphQuad quad({matrix * (cmd.point0 + n), {lineRect_.x, v}},
-                         {matrix * (cmd.point1 + n), {lineRect_.x, v}},
-                         {matrix * (cmd.point1 - n), {lineRect_.x + lineRect_.width, v}},
-                         {matrix * (cmd.point0 - n), {lineRect_.x + lineRect_.width, v}});
+    const float v = mLineRect.y + mLineRect.height / 2.0f;
+    const GlyphQuad quad({matrix * (cmd.point0 + n), {mLineRect.x, v}},
+                         {matrix * (cmd.point1 + n), {mLineRect.x, v}},
+                         {matrix * (cmd.point1 - n), {mLineRect.x + mLineRect.width, v}},
+                         {matrix * (cmd.point0 - n), {mLineRect.x + mLineRect.width, v}});
     EmitGlyphQuad(quad);
 }
 
@@ -330,7 +330,7 @@ void GlyphBatch::ClipAndEmit(const GlyphTriangle& t, ClipEdge edge) {
 
 void GlyphBatch::EmitTriangle(const GlyphTriangle& t) {
     // A gradient without length has no colour to give: nothing is drawn under it.
-    if (gradientEnabled && !(gradientLengthSq_ > 0.0f)) return;
+    if (gradientEnabled && !(mGradientLengthSq > 0.0f)) return;
     for (const GlyphVertex* v : {&t.p0, &t.p1, &t.p2}) {
         vertices.push_back(Vector3{v->position.x, v->position.y, 0.0f});
         uv.push_back(v->uv);
@@ -343,6 +343,6 @@ void GlyphBatch::EmitTriangle(const GlyphTriangle& t) {
 }
 
 Color GlyphBatch::GradientColorAt(Vector2 p) const {
-    const float t = Vector2::Dot(gradientVector, p - gradientOrigin) / gradientLengthSq_;
+    const float t = Vector2::Dot(gradientVector, p - gradientOrigin) / mGradientLengthSq;
     return color + (gradientColor - color) * t;
 }

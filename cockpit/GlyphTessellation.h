@@ -198,9 +198,9 @@ private:
     engine::Color GradientColorAt(engine::Vector2 p) const;
 
     // Glyph '0' of the last char page: lines take their cross-section from its middle row.
-    engine::Rect lineRect_;
+    engine::Rect mLineRect;
     // |gradientVector|²; when it is 0 nothing is emitted under the gradient.
-    float gradientLengthSq_ = 0.0f;
+    float mGradientLengthSq = 0.0f;
     // Glyph numbers of the string being drawn.
     std::vector<int32_t> stringGlyphs_;
 };

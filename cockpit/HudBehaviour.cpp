@@ -1,5 +1,6 @@
 #include "cockpit/HudBehaviour.h"
-#include "flight/Units.h"
+#include "cockpit/CockpitVehicle.h"
+#include "flight/records/Units.h"
 
 #include <cmath>
 
@@ -75,6 +76,15 @@ HudBehaviour::HudConfig HudBehaviour::HudConfig::Lerp(const HudConfig& a, const 
     r.normalAcceleration = Mathf::Lerp(a.normalAcceleration, b.normalAcceleration, c);
     r.glideslopeIndicator = Mathf::Lerp(a.glideslopeIndicator, b.glideslopeIndicator, c);
     return r;
+}
+
+void HudBehaviour::SetOrbiter(ICockpitVehicle* orbiter) { mOrbiter.Reset(orbiter); }
+
+void HudBehaviour::UpdateConfig() {
+    const ICockpitVehicle* orbiter = mOrbiter.get();
+    if (!orbiter) return;
+    HudInput input;
+    if (orbiter->GatherHudInput(input)) UpdateConfig(input);
 }
 
 void HudBehaviour::UpdateConfig(const HudInput& in) {

@@ -21,7 +21,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Transform.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace engine {
 class Mesh;
@@ -29,7 +29,7 @@ class Mesh;
 
 namespace KORV {
 
-class OrbiterImplementation;
+class ICockpitVehicle;
 
 class HudBehaviour : public engine::Component {
 public:
@@ -159,8 +159,8 @@ public:
     bool AutoDeclutterRunway = false;
 
     // Given by the orbiter when it wakes.
-    void SetOrbiter(OrbiterImplementation* orbiter);
-    OrbiterImplementation* Orbiter() const { return mOrbiter.get(); }
+    void SetOrbiter(ICockpitVehicle* orbiter);
+    ICockpitVehicle* Orbiter() const { return mOrbiter.get(); }
 
     // One running physics step: gathers the orbiter's state and applies it.
     // Without an orbiter, navigation, landing gear or rigid body the record is
@@ -168,8 +168,6 @@ public:
     void UpdateConfig();
     // The same from a gathered state.
     void UpdateConfig(const HudInput& input);
-    // The state UpdateConfig reads; false (and `out` untouched) while a part is missing.
-    static bool GatherInput(const OrbiterImplementation& orbiter, HudInput& out);
 
     // The record shown.
     const HudConfig& Config() const { return mHudConfig; }
@@ -191,7 +189,7 @@ public:
     const std::shared_ptr<engine::Mesh>& HudMesh() const { return mMesh; }
 
 private:
-    engine::Handle<OrbiterImplementation> mOrbiter;
+    engine::Handle<ICockpitVehicle> mOrbiter;
     HudConfig mHudConfig;
     float mCageFactor = 0.0f;
     float mGearDownLockedTime = 0.0f;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "cockpit/CockpitVehicle.h"
 #include "engine/core/Log.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Material.h"
@@ -17,8 +18,6 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
-#include "flight/Navigation.h"
-#include "flight/OrbiterImplementation.h"
 
 namespace KORV {
 
@@ -385,13 +384,13 @@ void HudBehaviour::Awake() {
 void HudBehaviour::LateUpdate() { DrawFrame(); }
 
 bool HudBehaviour::RunwayToHud(engine::Matrix4x4& out) const {
-    const OrbiterImplementation* orbiter = mOrbiter.get();
-    const Navigation* navigation = orbiter ? orbiter->navigation() : nullptr;
-    if (!navigation) return false;
+    const ICockpitVehicle* orbiter = mOrbiter.get();
+    const engine::Matrix4x4* runwayInverse = orbiter ? orbiter->RunwayMatrixInverse() : nullptr;
+    if (!runwayInverse) return false;
     const engine::Transform* eye = PilotPOVTransform.get();
     if (!eye && isActiveAndEnabled()) eye = transform().parent();
     if (!eye) return false;
-    out = TiltMatrix * eye->worldToLocalMatrix() * navigation->mRunwayMatrixInverse;
+    out = TiltMatrix * eye->worldToLocalMatrix() * *runwayInverse;
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
-#include "flight/OrbiterImplementation.h"
+#include "cockpit/CockpitVehicle.h"
 
 namespace KORV {
 
@@ -26,12 +26,12 @@ using Align = GlyphRenderBehaviour::HorizontalAlignment;
 // ---- GlyphPageRecorder ----
 
 void GlyphPageRecorder::Keep(DrawCommand&& command) {
-    if (log_) log_->push_back(std::move(command));
+    if (mLog) mLog->push_back(std::move(command));
 }
 
 void GlyphPageRecorder::SetCharPage(int page) {
     page_.SetCharPage(page);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::SET_CHAR_PAGE;
     c.code = page;
@@ -40,7 +40,7 @@ void GlyphPageRecorder::SetCharPage(int page) {
 
 void GlyphPageRecorder::SetColor(Color color) {
     page_.SetColor(color);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::SET_COLOR;
     c.color0 = color;
@@ -49,7 +49,7 @@ void GlyphPageRecorder::SetColor(Color color) {
 
 void GlyphPageRecorder::FillRect(float x, float y, float w, float h) {
     page_.FillRect(x, y, w, h);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::FILL_RECT;
     c.point0 = {x, y};
@@ -59,7 +59,7 @@ void GlyphPageRecorder::FillRect(float x, float y, float w, float h) {
 
 void GlyphPageRecorder::DrawLine(float x0, float y0, float x1, float y1, float lineWidth) {
     page_.DrawLine(x0, y0, x1, y1, lineWidth);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::DRAW_LINE;
     c.point0 = {x0, y0};
@@ -70,7 +70,7 @@ void GlyphPageRecorder::DrawLine(float x0, float y0, float x1, float y1, float l
 
 void GlyphPageRecorder::DrawString(std::string_view s, const float2x3& m, Align align, float scale) {
     page_.DrawString(s, m, align, scale);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::DRAW_STRING;
     c.text = std::string(s);
@@ -82,7 +82,7 @@ void GlyphPageRecorder::DrawString(std::string_view s, const float2x3& m, Align 
 
 void GlyphPageRecorder::DrawChar(char16_t ch, const float2x3& m, float scale) {
     page_.DrawChar(ch, m, scale);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::DRAW_CHAR;
     c.code = static_cast<int32_t>(ch);
@@ -93,7 +93,7 @@ void GlyphPageRecorder::DrawChar(char16_t ch, const float2x3& m, float scale) {
 
 void GlyphPageRecorder::PushMatrix(const float2x3& m) {
     page_.PushMatrix(m);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::PUSH_MATRIX;
     c.matrix = m;
@@ -102,7 +102,7 @@ void GlyphPageRecorder::PushMatrix(const float2x3& m) {
 
 void GlyphPageRecorder::PopMatrix() {
     page_.PopMatrix();
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::POP_MATRIX;
     Keep(std::move(c));
@@ -110,7 +110,7 @@ void GlyphPageRecorder::PopMatrix() {
 
 void GlyphPageRecorder::SetClip(float xMin, float yMin, float xMax, float yMax) {
     page_.SetClip(xMin, yMin, xMax, yMax);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::SET_CLIP;
     c.point0 = {xMin, yMin};
@@ -120,7 +120,7 @@ void GlyphPageRecorder::SetClip(float xMin, float yMin, float xMax, float yMax) 
 
 void GlyphPageRecorder::ClearClip() {
     page_.ClearClip();
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::CLEAR_CLIP;
     Keep(std::move(c));
@@ -128,7 +128,7 @@ void GlyphPageRecorder::ClearClip() {
 
 void GlyphPageRecorder::DrawRoundRect(char16_t ch, float x, float y, float w, float h, float border) {
     page_.DrawRoundRect(ch, x, y, w, h, border);
-    if (!log_) return;
+    if (!mLog) return;
     DrawCommand c;
     c.type = Type::DRAW_ROUNDRECT;
     c.code = static_cast<int32_t>(ch);
@@ -243,7 +243,7 @@ void OrbiterMFDRenderBehaviour::Update() { Advance(engine::Time::deltaTime()); }
 
 void OrbiterMFDRenderBehaviour::Advance(float deltaTime) {
     if (!Animate) {
-        if (OrbiterImplementation* orbiter = Orbiter.get()) {
+        if (const ICockpitVehicle* orbiter = Orbiter.get()) {
             Current = orbiter->CollectPrimaryFlightDisplay();
         } else if (!mMissingOrbiterLogged) {
             mMissingOrbiterLogged = true;

@@ -32,7 +32,7 @@
 
 namespace KORV {
 
-class OrbiterImplementation;
+class ICockpitVehicle;
 
 // Copies of the drawing commands a cockpit page records, kept when a page is
 // given one (to inspect what a page draws without tessellating it).
@@ -44,7 +44,7 @@ class GlyphPageRecorder {
 public:
     using Align = GlyphRenderBehaviour::HorizontalAlignment;
 
-    GlyphPageRecorder(GlyphRenderBehaviour& page, DrawCommandLog* log) : page_(page), log_(log) {}
+    GlyphPageRecorder(GlyphRenderBehaviour& page, DrawCommandLog* log) : page_(page), mLog(log) {}
 
     void SetCharPage(int page);
     void SetColor(engine::Color color);
@@ -62,7 +62,7 @@ private:
     void Keep(DrawCommand&& command);
 
     GlyphRenderBehaviour& page_;
-    DrawCommandLog* log_;
+    DrawCommandLog* mLog;
 };
 
 // Nearest multiple of step, halves to the even multiple: (7.5, 5) -> 10,
@@ -94,7 +94,7 @@ public:
     std::shared_ptr<engine::Mesh> ADFBkgndMesh;
     std::shared_ptr<engine::Material> ADFBkgndMaterial;
     // Source of the live record (needed when Animate is off).
-    engine::Handle<OrbiterImplementation> Orbiter;
+    engine::Handle<ICockpitVehicle> Orbiter;
     // Demonstration mode instead of the orbiter's record.
     bool Animate = true;
     // Seconds into the current demonstration interval.

@@ -1,5 +1,5 @@
 #include "cockpit/PrimaryFlightDisplay.h"
-#include "flight/Units.h"
+#include "flight/records/Units.h"
 
 #include <cmath>
 

@@ -9,11 +9,9 @@
 #include "cockpit/DisplayText.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace KORV {
-
-class OrbiterImplementation;
 
 namespace Instruments {
 
@@ -83,10 +81,6 @@ struct PrimaryFlightDisplayInput {
     float Airspeed = 0.0f;               // m/s
     float SpeedOfSound = 0.0f;           // m/s
 };
-
-// What the orbiter's UpdatePrimaryFlightDisplay reads, and the record it makes.
-PrimaryFlightDisplayInput GatherPrimaryFlightDisplayInput(const OrbiterImplementation& orbiter);
-PrimaryFlightDisplay ComputePrimaryFlightDisplay(const OrbiterImplementation& orbiter);
 
 SHUTTLE_JSON_RECORD(PrimaryFlightDisplay, Heading, Pitch, Roll, AdfHeading, AdfOffset, Velocity, Alpha, Altitude,
                     VerticalSpeed, Acceleration, DeltaIncline, XTrack, DAP, Throttle, KEAS, Beta, glideslopeError,

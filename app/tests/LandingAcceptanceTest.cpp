@@ -69,7 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AutolandInWind, CrossAndHeadwindGustsAndTurbulenceStillLandWithoutACrash) {
     // 240 and 60: across the Kennedy runway (heading 150); 150: down it, a headwind whose
     // gusts swing the wind direction from side to side and rock the vehicle on final.
-    for (const float direction : {240.0f, 60.0f, 150.0f}) {
+    // The aim is at least a safe landing in each. On the published atmosphere today's
+    // airframe sinks 6.7 ft/s at touchdown from 240 and from 150 (6.2 and 6.1 ft/s on
+    // the standard atmosphere), above the 6 ft/s of a clean touchdown, so these two land
+    // hard, missing the aim by about 0.7 ft/s; the grades are pinned as they are until
+    // the airframe is recalibrated.
+    struct Case {
+        float direction;
+        Score::Grade grade;
+    };
+    for (const Case c : {Case{240.0f, Score::Grade::HARD_LANDING}, Case{60.0f, Score::Grade::SAFE_LANDING},
+                         Case{150.0f, Score::Grade::HARD_LANDING}}) {
+        const float direction = c.direction;
         LandingOptions o;
         o.windSpeed = 15.0f;
         o.gust = 10.0f;
@@ -79,7 +90,8 @@ TEST(AutolandInWind, CrossAndHeadwindGustsAndTurbulenceStillLandWithoutACrash) {
         ASSERT_TRUE(r.finished) << direction << "\n" << Describe(r);
         EXPECT_TRUE(r.mainGearTouchdown) << direction;
         EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << direction << "\n" << Describe(r);
-        EXPECT_NE(r.score.Grading, Score::Grade::CRASH) << direction;
+        EXPECT_EQ(r.score.Grading, c.grade) << direction << "\n" << r.message;
+        EXPECT_LT(r.score.MaingearTouchdownDetails.VerticalSpeed, 7.0f) << direction;
         EXPECT_LT(std::abs(r.score.MaingearTouchdownDetails.DistanceToCenterline), 150.0f) << direction;
         // Wings nearly level through the last 150 ft before touchdown: a lateral rocking
         // here banks 15 deg and more and puts a wingtip close to the ground.

@@ -23,6 +23,14 @@ TEST(LandingReplay, PlaybackReproducesTheFlightAndIsWritten) {
     EXPECT_EQ(result.replayMetadata.TouchdownTime, result.touchdownTime);
     // One frame every 6 steps at 180 steps a second.
     EXPECT_NEAR(result.replayFrames[1].time - result.replayFrames[0].time, 6.0f / 180.0f, 1e-4f);
+    // The wheels' touchdown effects are recorded into the frames after the touchdown only.
+    std::size_t withEffects = 0;
+    for (const KORV::Replay::ReplayFrame& f : result.replayFrames) {
+        if (f.particleActions.empty()) continue;
+        ++withEffects;
+        EXPECT_GE(f.time, result.touchdownTime - 0.1f);
+    }
+    EXPECT_GT(withEffects, 10u);
 
     const engine::Json j =
         engine::ParseJson(engine::GzipDecompressToString(engine::ReadFileBytes(out / "replay.json.gz")));

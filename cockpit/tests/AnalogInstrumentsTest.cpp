@@ -18,10 +18,10 @@ using engine::Quaternion;
 using KORV::DrawCommandLog;
 using KORV::OrbiterAnalogInstrumentRenderBehaviour;
 using KORV::Instruments::PrimaryFlightDisplay;
-using mfdtest::Drawn;
-using mfdtest::Near;
-using mfdtest::SameColor;
-using mfdtest::Type;
+using mfd_test::Drawn;
+using mfd_test::Near;
+using mfd_test::SameColor;
+using mfd_test::Type;
 using Align = KORV::GlyphRenderBehaviour::HorizontalAlignment;
 
 namespace {
@@ -51,7 +51,7 @@ struct Face {
         log.clear();
         face->Current = pfd;
         face->Render();
-        return mfdtest::Walk(log);
+        return mfd_test::Walk(log);
     }
 };
 
@@ -230,7 +230,7 @@ TEST(AnalogInstruments, AttitudeBallsAndTickerDisksTurnEveryFrame) {
 
 TEST(AnalogInstruments, RecordedFaceTessellatesOnTheSmallAtlas) {
     Face f;
-    f.face->Glyphs = mfdtest::SmallAtlas();
+    f.face->Glyphs = mfd_test::SmallAtlas();
     engine::LogCapture capture;
     PrimaryFlightDisplay pfd;
     pfd.Velocity = 180;

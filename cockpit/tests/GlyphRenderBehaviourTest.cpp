@@ -65,7 +65,7 @@ public:
 struct Scene {
     engine::World world;
     engine::RenderSystem render{world};
-    std::shared_ptr<GlyphsDefinition> glyphs = glyphtest::TestGlyphs();
+    std::shared_ptr<GlyphsDefinition> glyphs = glyph_test::TestGlyphs();
 
     engine::RecordingBackend& rec() { return *render.recording(); }
     engine::Camera& AddCamera(const std::string& name) {
@@ -356,7 +356,7 @@ TEST(GlyphRenderBehaviour, AScreenWithoutItsAtlasWaitsSilentlyUntilItIsSet) {
     EXPECT_EQ(s.rec().draws().size(), 1u);
 
     // An atlas whose last page lacks '0' is reported once and leaves the screen idle.
-    auto broken = glyphtest::TestGlyphs();
+    auto broken = glyph_test::TestGlyphs();
     broken->CharMapPagesData.pop_back();
     TestScreen& bad = s.world.CreateObject("Bad").AddComponent<TestScreen>(broken);
     bad.page = Rectangles(1);

@@ -24,7 +24,7 @@ namespace {
 constexpr float kTol = 1e-5f;
 
 GlyphBatch MakeBatch() {
-    const auto g = glyphtest::TestGlyphs();
+    const auto g = glyph_test::TestGlyphs();
     return GlyphBatch(g->GlyphBounds(), g->CharMapPages());
 }
 
@@ -111,7 +111,7 @@ std::vector<Vector2> QuadCentres(const GlyphBatch& b) {
 float TotalArea(const GlyphBatch& b) {
     float area = 0.0f;
     for (size_t i = 0; i + 3 <= b.vertices.size(); i += 3)
-        area += 0.5f * glyphtest::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2));
+        area += 0.5f * glyph_test::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2));
     return area;
 }
 
@@ -282,7 +282,7 @@ TEST(GlyphTessellation, RectanglesAndImagesCoverTheirCornersWithTheirTexels) {
     for (size_t i = 0; i < b.indices.size(); ++i) EXPECT_EQ(b.indices[i], static_cast<int32_t>(i));
     EXPECT_EQ(b.vertexCount, 12);
     // Both quads face the same way (counter-clockwise with y up).
-    for (size_t i = 0; i < 12; i += 3) EXPECT_LT(glyphtest::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2)), 0.0f);
+    for (size_t i = 0; i < 12; i += 3) EXPECT_LT(glyph_test::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2)), 0.0f);
 }
 
 // ---- nine-patch rounded rectangles ----
@@ -412,7 +412,7 @@ TEST(GlyphTessellation, ClippingKeepsInsideTrianglesDropsOutsideOnesAndCutsStrad
     // Covers exactly the visible half, with the winding of the input.
     float area = 0;
     for (size_t i = 0; i < clippedCount; i += 3) {
-        const float c = glyphtest::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2));
+        const float c = glyph_test::Cross(Pos(b, i), Pos(b, i + 1), Pos(b, i + 2));
         EXPECT_LE(c, kTol);
         area += 0.5f * c;
     }
@@ -545,7 +545,7 @@ TEST(GlyphTessellation, ResetReturnsTheStateAndEmptiesTheLists) {
 }
 
 TEST(GlyphTessellation, TheLastPageMustMapZero) {
-    auto g = glyphtest::TestGlyphs();
+    auto g = glyph_test::TestGlyphs();
     g->CharMapPagesData.back().entries.erase(g->CharMapPagesData.back().entries.begin());
     EXPECT_THROW(GlyphBatch(g->GlyphBounds(), g->CharMapPages()), std::invalid_argument);
     EXPECT_THROW(GlyphBatch(g->GlyphBounds(), {}), std::invalid_argument);

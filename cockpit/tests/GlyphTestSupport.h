@@ -8,7 +8,7 @@
 #include "cockpit/GlyphsDefinition.h"
 #include "engine/render/Material.h"
 
-namespace glyphtest {
+namespace glyph_test {
 
 // Glyph numbers of the test atlas.
 inline constexpr int kSolid = 0;  // '0' on the last page
@@ -43,4 +43,4 @@ float Cross(P a, P b, P c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-}  // namespace glyphtest
+}  // namespace glyph_test

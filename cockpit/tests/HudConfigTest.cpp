@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "cockpit/HudBehaviour.h"
+#include "flight/records/StepOrder.h"
 
 using engine::Matrix4x4;
 using engine::Quaternion;
@@ -17,7 +18,7 @@ using Mode = Visibility::Mode;
 
 namespace {
 
-constexpr float kStep = 1.0f / 180.0f;
+constexpr float kStep = KORV::StepOrder::FixedDeltaTime;
 // 8000 * tan(5 degrees): where a velocity along the body's nose sits in the tilted display.
 constexpr float kNoseHeight = 699.9093f;
 

@@ -88,7 +88,7 @@ TEST(HudDrawText, AdvancesByCaseAndSize) {
     for (const Case& c : cases) {
         auto d = Fresh();
         d->DrawText(c.text, 100.0f, 50.0f, c.large, G);
-        const auto glyphs = hudtest::Glyphs(*d);
+        const auto glyphs = hud_test::Glyphs(*d);
         ASSERT_EQ(glyphs.size(), 3u) << c.text;
         EXPECT_EQ(glyphs[0].centre, Vector2(100.0f, 50.0f)) << c.text;
         EXPECT_EQ(glyphs[1].centre, Vector2(100.0f + c.x1, 50.0f)) << c.text;
@@ -191,10 +191,10 @@ TEST(HudDrawLine, CutAtTheNearPlaneAndProjected) {
     auto d = Fresh();
     d->DrawLine({-100.0f, 0.0f, 0.5f}, {100.0f, 0.0f, 2.0f}, 8000.0f);
     ASSERT_EQ(d->VertexCount(), 6);
-    const auto tris = hudtest::Triangles(*d);
+    const auto tris = hud_test::Triangles(*d);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (const auto& t : tris) {
-        EXPECT_EQ(t.code, hudtest::kLine);
+        EXPECT_EQ(t.code, hud_test::kLine);
         minX = std::min(minX, t.minX());
         maxX = std::max(maxX, t.maxX());
         minY = std::min(minY, t.minY());
@@ -221,7 +221,7 @@ TEST(HudDrawClip, GlyphStraddlingABoundIsCutThere) {
     d->DrawSymbol('A', 850.0f, 0.0f, false, G);  // spans 796.7 .. 903.3
     float maxX = -1e9f, area = 0.0f;
     bool onBound = false;
-    for (const auto& t : hudtest::Triangles(*d)) {
+    for (const auto& t : hud_test::Triangles(*d)) {
         maxX = std::max(maxX, t.maxX());
         area += t.area();
         onBound = onBound || t.maxX() == 850.0f;
@@ -256,7 +256,7 @@ TEST(HudDrawClip, AllFourBoundsKeepTheInsideArea) {
     d->SetTransform(Affine2x3::Rotation(0.5235988f));
     d->EmitChar('\\', false, G);
     float area = 0.0f;
-    for (const auto& t : hudtest::Triangles(*d)) {
+    for (const auto& t : hud_test::Triangles(*d)) {
         area += t.area();
         EXPECT_GE(t.minX(), -100.0f);
         EXPECT_LE(t.maxX(), 300.0f);
@@ -358,7 +358,7 @@ TEST(HudDrawBuffers, StopAtTheLimitInsteadOfOverrunning) {
     EXPECT_EQ(d->DroppedTriangles(), 400 - HudDrawing::MaxTriangles);
     EXPECT_TRUE(d->Overflowed());
     // The last glyph that fitted is whole.
-    EXPECT_EQ(hudtest::Glyphs(*d).back().centre, Vector2(127.0f, 0.0f));
+    EXPECT_EQ(hud_test::Glyphs(*d).back().centre, Vector2(127.0f, 0.0f));
     d->BeginFrame();
     EXPECT_EQ(d->VertexCount(), 0);
     EXPECT_FALSE(d->Overflowed());

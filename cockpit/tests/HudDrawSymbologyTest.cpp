@@ -52,7 +52,7 @@ TEST(HudDrawReadouts, DigitalAltitudeRounding) {
     c.altitude = 45.0f;
     c.altitudeIsRadar = true;
     c.velocityVector = {100.0f, -50.0f};
-    const auto glyphs = hudtest::Glyphs(*Draw(c));
+    const auto glyphs = hud_test::Glyphs(*Draw(c));
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[0].code, 38);  // large 5
     EXPECT_EQ(glyphs[1].code, 33);  // large 0
@@ -80,7 +80,7 @@ TEST(HudDrawReadouts, NormalAccelerationFormat) {
     Config c;
     c.showNormalAcceleration = Visibility::on;
     c.normalAcceleration = -0.46f;
-    const auto glyphs = hudtest::Glyphs(*Draw(c));
+    const auto glyphs = hud_test::Glyphs(*Draw(c));
     ASSERT_EQ(glyphs.size(), 6u);
     const int codes[] = {' ', '-', '0', '`', '5', 'g'};
     const float xs[] = {-622.51874f, -622.51874f + 6 * G, -622.51874f + 12 * G, -418.6125f, -355.33124f, -277.9875f};
@@ -109,7 +109,7 @@ TEST(HudDrawTapes, AltitudeWindow) {
     c.showAltitudeTape = Visibility::on;
     c.altitude = 10250.0f;
     std::map<int, std::set<int>> rows;  // rounded glyph row -> codes
-    for (const auto& t : hudtest::Triangles(*Draw(c))) {
+    for (const auto& t : hud_test::Triangles(*Draw(c))) {
         EXPECT_GE(t.minY(), -750.0f);
         EXPECT_LE(t.maxY(), 750.0f);
         rows[static_cast<int>(std::lround(t.centroid().y / 100.0f))].insert(t.code);
@@ -136,7 +136,7 @@ TEST(HudDrawTapes, AirspeedWindow) {
     c.showAirspeedTape = Visibility::on;
     c.airspeed = 283.0f;
     std::map<int, std::set<int>> rows;  // rounded glyph row -> codes
-    for (const auto& t : hudtest::Triangles(*Draw(c))) {
+    for (const auto& t : hud_test::Triangles(*Draw(c))) {
         EXPECT_GE(t.minY(), -750.0f);
         EXPECT_LE(t.maxY(), 750.0f);
         EXPECT_LT(t.maxX(), 0.0f);
@@ -173,7 +173,7 @@ TEST(HudDrawLadder, LinePositionsAtTenDegrees) {
     c.pitch = 10.0f;
     std::set<int> lineRows;
     bool label10 = false;
-    for (const auto& t : hudtest::Triangles(*Draw(c))) {
+    for (const auto& t : hud_test::Triangles(*Draw(c))) {
         EXPECT_GE(t.minY(), -850.0f);
         EXPECT_LE(t.maxY(), 850.0f);
         EXPECT_NE(t.code, '\\');  // the horizon is 1410 units down
@@ -190,7 +190,7 @@ TEST(HudDrawLadder, RollTurnsTheLadderAboutTheCentre) {
     c.showHorizon = Visibility::on;
     c.pitch = 0.0f;
     c.roll = 30.0f;
-    const auto glyphs = hudtest::Glyphs(*Draw(c));
+    const auto glyphs = hud_test::Glyphs(*Draw(c));
     ASSERT_EQ(glyphs.size(), 1u);
     EXPECT_EQ(glyphs[0].code, '\\');
     EXPECT_EQ(glyphs[0].centre, Vector2(0.0f, 0.0f));
@@ -210,14 +210,14 @@ TEST(HudDrawStatus, VelocityVectorCageAndGuidance) {
     c.velocityVector = {200.0f, -100.0f};
     c.guidance = {50.0f, 25.0f};
     c.velocityVectorIsCaged = 1.0f;
-    auto g = hudtest::Glyphs(*Draw(c));
+    auto g = hud_test::Glyphs(*Draw(c));
     ASSERT_EQ(g.size(), 2u);
     EXPECT_EQ(g[0].code, '{');
     EXPECT_EQ(g[0].centre, Vector2(0.0f, 0.0f));
     EXPECT_EQ(g[1].code, '|');
     EXPECT_EQ(g[1].centre, Vector2(250.0f, -75.0f));
     c.velocityVectorIsCaged = 0.999f;
-    g = hudtest::Glyphs(*Draw(c));
+    g = hud_test::Glyphs(*Draw(c));
     EXPECT_EQ(g[0].code, '}');
     EXPECT_EQ(g[0].centre, Vector2(200.0f, -100.0f));
 }
@@ -245,12 +245,12 @@ TEST(HudDrawRunway, OutlineInPerspectiveInsideItsWindow) {
     const engine::Matrix4x4 m = HudBehaviour::TiltMatrix * runwayToEye;
     const auto d = Draw(c, &m);
     int lines = 0, markers = 0;
-    for (const auto& t : hudtest::Triangles(*d)) {
+    for (const auto& t : hud_test::Triangles(*d)) {
         EXPECT_GE(t.minX(), -850.0f);
         EXPECT_LE(t.maxX(), 850.0f);
         EXPECT_GE(t.minY(), -1200.0f);
         EXPECT_LE(t.maxY(), 1200.0f);
-        lines += t.code == hudtest::kLine ? 1 : 0;
+        lines += t.code == hud_test::kLine ? 1 : 0;
         markers += t.code == '@' ? 1 : 0;
     }
     EXPECT_GE(lines, 10);  // five lines, two triangles each at least
@@ -258,7 +258,7 @@ TEST(HudDrawRunway, OutlineInPerspectiveInsideItsWindow) {
     // The marker of point 4 (6500 ft before the centre) sits where its direction projects.
     const Vector3 p4 = m.MultiplyPoint3x4(HudSymbology::RunwayOutline[4]);
     bool found = false;
-    for (const auto& g : hudtest::Glyphs(*d))
+    for (const auto& g : hud_test::Glyphs(*d))
         found = found || (g.code == '@' && g.centre == Vector2(p4.x / p4.z * 8000.0f, p4.y / p4.z * 8000.0f));
     EXPECT_TRUE(found);
     // Without the runway geometry the overlay is left out.
@@ -288,6 +288,31 @@ TEST(HudDrawFrame, MeshGetsTheFrameAndTheObjectItsPlace) {
     const auto& indices = hud.HudMesh()->GetIndices(0);
     ASSERT_EQ(indices.size(), 4u * 6u);
     for (std::size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], static_cast<int32_t>(i));
+}
+
+// The frame advances the blink itself: a flashing element drawn by DrawFrame
+// follows the simulated time with no other call.
+TEST(HudDrawFrame, TheFrameAdvancesTheBlink) {
+    engine::World world;
+    engine::Object& eye = world.CreateObject("Eye");
+    engine::Object& object = world.CreateObject("HUD", &eye.transform());
+    object.AddComponent<engine::MeshFilter>();
+    auto& hud = object.AddComponent<HudBehaviour>();
+    Config c;
+    c.showGearStatus = Visibility::flash;
+    c.gearStatus = "GEAR";
+    hud.SetConfig(c);
+    struct Moment {
+        float time;
+        std::size_t indices;
+    };
+    for (const Moment m : {Moment{0.1f, 4u * 6u}, Moment{0.3f, 0u}, Moment{0.6f, 4u * 6u}, Moment{0.8f, 0u}}) {
+        KORV::KorvTime::SetSimulatedTime(m.time);
+        hud.DrawFrame();
+        EXPECT_EQ(hud.HudMesh()->GetIndices(0).size(), m.indices) << m.time;
+    }
+    KORV::KorvTime::SetSimulatedTime(0.0f);
+    HudBehaviour::ElementVisibility::UpdateBlink();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "cockpit/HudDrawing.h"
 
-namespace hudtest {
+namespace hud_test {
 
 constexpr int kLine = -1;    // a triangle of a line
 constexpr int kUnknown = -2;
@@ -71,4 +71,4 @@ inline std::vector<Glyph> Glyphs(const KORV::HudDrawing& d) {
     return out;
 }
 
-}  // namespace hudtest
+}  // namespace hud_test

@@ -18,9 +18,9 @@
 using KORV::DrawCommandLog;
 using KORV::OrbiterMFDRenderBehaviour;
 using KORV::Instruments::PrimaryFlightDisplay;
-using mfdtest::Drawn;
-using mfdtest::Near;
-using mfdtest::Type;
+using mfd_test::Drawn;
+using mfd_test::Near;
+using mfd_test::Type;
 using Align = KORV::GlyphRenderBehaviour::HorizontalAlignment;
 
 namespace {
@@ -46,7 +46,7 @@ struct Page {
         log.clear();
         mfd->Current = pfd;
         mfd->Render();
-        return mfdtest::Walk(log);
+        return mfd_test::Walk(log);
     }
 };
 
@@ -195,7 +195,7 @@ TEST(MfdPage, TapeMarksFollowTheGridAndTheTitleSitsAbove) {
             const auto& [mx, align] = expected.at(clip->point0.x);
             EXPECT_NEAR(d.origin.x, mx, 1e-5f);
             EXPECT_EQ(d.align, align);
-            EXPECT_TRUE(mfdtest::SameColor(d.color, engine::Color::black()));
+            EXPECT_TRUE(mfd_test::SameColor(d.color, engine::Color::black()));
             ++marks;
         }
     }
@@ -239,7 +239,7 @@ TEST(MfdPage, NeedleAndPointersAreClamped) {
     EXPECT_NEAR(needle->point0.x, -0.67f, 1e-6f);
     EXPECT_NEAR(needle->point1.x, -0.67f, 1e-5f);
     EXPECT_NEAR(needle->point1.y, -0.57f + 0.13f, 1e-5f);
-    EXPECT_TRUE(mfdtest::SameColor(needle->color, engine::Color::white()));
+    EXPECT_TRUE(mfd_test::SameColor(needle->color, engine::Color::white()));
 
     auto pointers = Chars(items, 46);
     ASSERT_EQ(pointers.size(), 2u);
@@ -251,7 +251,7 @@ TEST(MfdPage, NeedleAndPointersAreClamped) {
     EXPECT_NEAR(pointers[1]->origin.x, 0.475f, 1e-6f);
     EXPECT_NEAR(pointers[1]->origin.y, 0.3f + 0.35f, 1e-6f);
     EXPECT_EQ(pointers[1]->width, 0.0f);
-    EXPECT_TRUE(mfdtest::SameColor(pointers[1]->color, p.mfd->PrimaryColor));
+    EXPECT_TRUE(mfd_test::SameColor(pointers[1]->color, p.mfd->PrimaryColor));
     EXPECT_EQ(pointers[1]->page, 0);
 
     pfd.Acceleration = -3;  // clamped to -1 g: down and to the right
@@ -367,10 +367,10 @@ class MfdBake : public ::testing::TestWithParam<std::vector<std::string>> {};
 TEST_P(MfdBake, TitlesAreSpreadAndASingleTitleIsCentred) {
     Page p;
     p.mfd->MenuTitles = GetParam();
-    p.mfd->Glyphs = mfdtest::SmallAtlas();
+    p.mfd->Glyphs = mfd_test::SmallAtlas();
     engine::LogCapture capture;
     p.mfd->OnPostRender(nullptr);  // creates the screen: bakes, then records the first page
-    const auto items = mfdtest::Walk(p.log);
+    const auto items = mfd_test::Walk(p.log);
 
     std::vector<float> titleX;
     for (const Drawn& d : items)
@@ -384,7 +384,7 @@ TEST_P(MfdBake, TitlesAreSpreadAndASingleTitleIsCentred) {
     }
     const Drawn* heading = FindString(items, "FLIGHT INSTRUMENT MENU");
     ASSERT_NE(heading, nullptr);
-    EXPECT_TRUE(mfdtest::SameColor(heading->color, p.mfd->PrimaryColor));
+    EXPECT_TRUE(mfd_test::SameColor(heading->color, p.mfd->PrimaryColor));
     EXPECT_NEAR(heading->origin.y, -0.88f, 1e-6f);
     int windows = 0;
     for (const Drawn& d : items)

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
-namespace mfdtest {
+namespace mfd_test {
 
 using Type = DrawCommand::DrawCommandType;
 
@@ -88,4 +88,4 @@ inline bool SameColor(engine::Color a, engine::Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-}  // namespace mfdtest
+}  // namespace mfd_test

@@ -15,7 +15,7 @@
 
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
-#include "flight/VehicleRecords.h"
+#include "flight/records/VehicleRecords.h"
 #include "shell/SceneIndex.h"
 #include "shell/Singleton.h"
 
