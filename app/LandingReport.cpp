@@ -13,6 +13,7 @@
 #include "engine/data/Json.h"
 #include "engine/runtime/Transform.h"
 #include "flight/records/Units.h"
+#include "landing/data/SerializableReplay.h"
 #include "orbiter/OrbiterImplementation.h"
 
 namespace app {
@@ -107,13 +108,18 @@ void LandingReport::PrintOutcome() const {
     }
 }
 
-void WriteReplay(const std::filesystem::path& folder, const KORV::Replay::ReplayMetadata& metadata,
-                 const std::vector<KORV::Replay::ReplayFrame>& frames) {
-    engine::Json j = engine::Json::object();
-    j["replayMetadata"] = engine::ToJson(metadata);
-    j["replayData"] = engine::ToJson(frames);
-    std::filesystem::create_directories(folder);
-    engine::WriteFileAtomically(folder / "replay.json.gz", engine::GzipCompress(engine::DumpJson(j)));
+void WriteReplay(const std::filesystem::path& folder, const LandingOptions& options,
+                 const KORV::Replay::ReplayMetadata& metadata, const std::vector<KORV::Replay::ReplayFrame>& frames) {
+    SerializableReplay record;
+    record.approachData.SceneryName = std::string(GetSiteInfo(options.site).sceneryName) + " Day";
+    record.approachData.HacSide =
+        options.rightSide ? KORV::ApproachPreset::HAC_SIDE::RIGHT : KORV::ApproachPreset::HAC_SIDE::LEFT;
+    record.approachData.HacTurnAngle = options.approach == ApproachKind::StraightIn ? 0.0f : options.turnAngle;
+    record.approachData.Wind = {options.windDirection, options.windSpeed, options.gust, options.turbulence};
+    record.approachData.AutoPilotConfig.FullAutoland = !options.script.has_value();
+    record.replayMetadata = metadata;
+    record.replayData = frames;
+    WriteReplayFile(folder, "replay.json.gz", record);
 }
 
 std::string TraceCsv(const std::vector<TraceRow>& trace) {

@@ -52,10 +52,9 @@ private:
     std::vector<std::string> mPendingPictures;  // moments whose pictures the next frame takes
 };
 
-// The replay as a gzip-compressed JSON object {"replayMetadata", "replayData"}, the
-// members of a replay file that the flight itself knows, written atomically to
-// folder/"replay.json.gz".
-void WriteReplay(const std::filesystem::path& folder, const KORV::Replay::ReplayMetadata& metadata,
-                 const std::vector<KORV::Replay::ReplayFrame>& frames);
+// The replay file of the landing flown: the approach (site, side, turn, wind, automation), the
+// event times and the frames, written atomically to folder/"replay.json.gz".
+void WriteReplay(const std::filesystem::path& folder, const LandingOptions& options,
+                 const KORV::Replay::ReplayMetadata& metadata, const std::vector<KORV::Replay::ReplayFrame>& frames);
 
 }  // namespace app

@@ -44,7 +44,7 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
         result.replayMetadata = driver->orbiter->ReplayMetadata();
         if (!options.outputDir.empty()) {
             try {
-                WriteReplay(options.outputDir, result.replayMetadata, result.replayFrames);
+                WriteReplay(options.outputDir, options, result.replayMetadata, result.replayFrames);
             } catch (const std::exception& e) {
                 result.replayError = e.what();
                 if (print) print(std::string("cannot write the replay: ") + e.what());

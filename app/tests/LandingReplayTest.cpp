@@ -6,6 +6,7 @@
 #include "engine/data/Files.h"
 #include "engine/data/Gzip.h"
 #include "engine/data/Json.h"
+#include "landing/data/SerializableReplay.h"
 
 TEST(LandingReplay, PlaybackReproducesTheFlightAndIsWritten) {
     const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "landing-replay-test";
@@ -38,5 +39,13 @@ TEST(LandingReplay, PlaybackReproducesTheFlightAndIsWritten) {
     ASSERT_EQ(frames.size(), result.replayFrames.size());
     EXPECT_EQ(engine::ToJson(frames), engine::ToJson(result.replayFrames));
     EXPECT_EQ(engine::FromJson<KORV::Replay::ReplayMetadata>(j.at("replayMetadata")), result.replayMetadata);
+    // The same file through the landing's replay reader: the approach flown comes with it.
+    const SerializableReplay replay =
+        SerializableReplay::DeserializeFromGZippedJson(engine::ReadFileBytes(out / "replay.json.gz"));
+    EXPECT_EQ(replay.approachData.SceneryName, "KennedySpaceCenter Day");
+    EXPECT_EQ(replay.approachData.HacTurnAngle, 0.0f);  // straight in
+    EXPECT_TRUE(replay.approachData.AutoPilotConfig.FullAutoland);
+    EXPECT_EQ(replay.replayMetadata, result.replayMetadata);
+    EXPECT_EQ(engine::ToJson(replay.replayData), engine::ToJson(result.replayFrames));
     std::filesystem::remove_all(out);
 }
