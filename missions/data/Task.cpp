@@ -57,6 +57,9 @@ void Task::UnloadAudioClips() {
 }
 
 void Task::JoinClips() {
+    // A scene started again without a new hand-over (after the mission's clips were unloaded
+    // with the old scene) still joins from loaded samples.
+    LoadAudioClips();
     m_onInitializedClipInternal = Join(m_onInitializedClip, m_extendedInitializedClips);
     m_onCompleteClipInternal = Join(m_onCompleteClip, m_extendedOnCompleteClips);
 }

@@ -183,8 +183,10 @@ TEST(TaskClips, SceneLoadJoinsEachNarration) {
     EXPECT_NEAR(task.GetOnInitializedClipInternal()->lengthSeconds(), 1.5, 1e-3);
     EXPECT_EQ(task.GetOnCompleteClipInternal(), more) << "no extended clips: the clip itself";
     const auto first = task.GetOnInitializedClipInternal();
+    task.UnloadAudioClips();  // as when the old scene ended, before a reload without hand-over
     task.OnSceneLoad();
     EXPECT_NE(task.GetOnInitializedClipInternal(), first) << "joined again at every scene load";
+    EXPECT_NEAR(task.GetOnInitializedClipInternal()->lengthSeconds(), 1.5, 1e-3) << "from reloaded samples";
 }
 
 }  // namespace
