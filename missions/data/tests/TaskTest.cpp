@@ -264,3 +264,55 @@ TEST(WiringPuzzleTask, TargetsAgainstTheThreeStates) {
 
 }  // namespace
 }  // namespace mission_test
+
+#include "missions/data/ObjectiveHintManager.h"
+
+namespace mission_test {
+namespace {
+
+TEST(ObjectiveHints, TasksReachTheLiveManagerOnlyWhileItLives) {
+    MissionScene scene;
+    std::vector<std::string> calls;
+    UI::ObjectiveHintManager::Hooks hooks;
+    hooks.spawnComponentHint = [&](Data::MoveableComponentTask& t) { calls.push_back("unit+" + t.m_id); };
+    hooks.removeComponentHint = [&](Data::MoveableComponentTask& t) { calls.push_back("unit-" + t.m_id); };
+    hooks.spawnActivationHint = [&](Data::ActivationTask& t) { calls.push_back("device+" + t.m_id); };
+    hooks.removeActivationHint = [&](Data::ActivationTask& t) { calls.push_back("device-" + t.m_id); };
+    hooks.spawnRotationHint = [&](Data::SceneObjectID id, float r, float w, const Data::PositionalCondition& c) {
+        calls.push_back("ring+" + Data::EnumName(id) + " " + std::to_string(r) + " " + std::to_string(w) + " " +
+                        std::to_string(c.target));
+    };
+    hooks.removeRotationHint = [&](Data::SceneObjectID id) { calls.push_back("ring-" + Data::EnumName(id)); };
+
+    Data::MoveableComponentTask unit;
+    unit.m_id = "u";
+    Data::ActivationTask device;
+    device.m_id = "d";
+    Data::TargetRotationTask ring;
+    ring.nodeId = SceneObjectID::H_Master;
+    ring.hintRadius = 2.0f;
+    ring.conditions = {{Axis::Y, Cond::EQUAL, 90.0f}, {Axis::X, Cond::LESS, 5.0f}};
+    auto all = [&] {
+        for (Data::Task* t : std::initializer_list<Data::Task*>{&unit, &device, &ring}) {
+            t->OnInitialize();
+            t->OnComplete();
+        }
+    };
+    all();
+    EXPECT_TRUE(calls.empty()) << "no manager: nothing";
+
+    {
+        engine::Object& manager = scene.world.CreateObject("Hints");
+        UI::ObjectiveHintManager::SetHooks(hooks, manager.lifeToken());
+        all();
+        scene.world.DestroyImmediate(manager);
+    }
+    const std::vector<std::string> expected{"unit+u", "unit-u", "device+d", "device-d",
+                                            "ring+H_Master 2.000000 0.100000 90.000000", "ring-H_Master"};
+    EXPECT_EQ(calls, expected);
+    all();
+    EXPECT_EQ(calls.size(), expected.size()) << "the manager is gone";
+}
+
+}  // namespace
+}  // namespace mission_test
