@@ -186,6 +186,7 @@ TEST(TaskClips, SceneLoadJoinsEachNarration) {
     task.UnloadAudioClips();  // as when the old scene ended, before a reload without hand-over
     task.OnSceneLoad();
     EXPECT_NE(task.GetOnInitializedClipInternal(), first) << "joined again at every scene load";
+    ASSERT_NE(task.GetOnInitializedClipInternal(), nullptr) << "from reloaded samples";
     EXPECT_NEAR(task.GetOnInitializedClipInternal()->lengthSeconds(), 1.5, 1e-3) << "from reloaded samples";
 }
 
