@@ -42,12 +42,15 @@ protected:
     std::vector<engine::Camera*> firstCamera;  // camera 0 of each set
     std::vector<engine::Object*> setRoots;
     engine::ui::Text* label = nullptr;
+    ZELT::Input::S_InputManager* hub = nullptr;
 
     CamerasFixture() {
         engine::Time::Reset();
         engine::Random::InitState(7);
         KORV::KorvTime::SetInReplay(false);
         VXA::Ground::PersistentLandingSettings::twoDReplays = false;
+        // The input hub of the scene (a hub of an earlier world is gone with it).
+        hub = &world.CreateObject("InputHub").AddComponent<ZELT::Input::S_InputManager>();
     }
     ~CamerasFixture() override {
         KORV::KorvTime::SetInReplay(false);
@@ -145,7 +148,7 @@ protected:
         ASSERT_TRUE(cams->started());
     }
 
-    ZELT::Input::S_InputManager& Hub() { return *ZELT::Input::S_InputManager::Instance(); }
+    ZELT::Input::S_InputManager& Hub() { return *hub; }
 
     void SwitchTo(int slot) {
         cams->ActiveCameraIndex = slot;

@@ -1,5 +1,6 @@
 // The landing cameras on the small scene of CamerasFixture.h.
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct CycleCase {
     std::vector<int> after;  // ActiveCameraIndex after each press
     int switches;            // "SWITCH" lines over all presses
 };
+
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.what; }
 
 class CyclingTable : public CamerasFixture, public testing::WithParamInterface<CycleCase> {};
 
