@@ -6,6 +6,8 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "landing/tests/CamerasFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "shell/EventListener.h"
 #include "shell/ScriptableEvent.h"
 
 namespace {
@@ -153,6 +155,57 @@ TEST_F(CamerasFixture, CockpitViewHidesTheExteriorUnlessCrashed) {
     EXPECT_TRUE(skin->enabled());
     EXPECT_TRUE(bayDoorFrame->activeSelf());
     EXPECT_TRUE(log.Contains("Disble  Meshes inside, True"));
+}
+
+TEST_F(CamerasFixture, EditorBindingsForMeshesAndInteriorState) {
+    Build(false);
+    auto inside = std::make_shared<VXA::Events::ScriptableEvent>("InteriorActive");
+    auto outside = std::make_shared<VXA::Events::ScriptableEvent>("ExteriorActive");
+    engine::Object& listeners = world.CreateObject("Listeners");
+    listeners.SetActive(false);
+    auto& onInside = listeners.AddComponent<VXA::Events::EventListener>();
+    auto& onOutside = listeners.AddComponent<VXA::Events::EventListener>();
+    onInside._event = inside;
+    onOutside._event = outside;
+    int insideCount = 0;
+    int outsideCount = 0;
+    onInside.response.Add([&] { ++insideCount; });
+    onOutside.response.Add([&] { ++outsideCount; });
+    listeners.SetActive(true);
+    cams->OnInteriorActive = inside.get();
+    cams->OnExteriorActive = outside.get();
+
+    SwitchTo(1);
+    outsideCount = 0;
+    cams->ActiveCameraIndex = 0;  // requested, not applied
+    cams->ToggleMeshes();
+    EXPECT_FALSE(hull->enabled());
+    EXPECT_EQ(insideCount, 0);  // no event from the binding
+    cams->GetShuttleInteriorState();
+    EXPECT_EQ(insideCount, 1);
+    cams->ReplayActive = true;
+    cams->GetShuttleInteriorState();
+    EXPECT_EQ(insideCount, 1);  // not during a replay
+    cams->isShuttleInterior = false;
+    cams->GetShuttleInteriorState();
+    EXPECT_EQ(outsideCount, 1);
+    cams->ActiveCameraIndex = 3;
+    hull->SetEnabled(true);
+    cams->ToggleMeshes();  // an outside set: nothing
+    EXPECT_TRUE(hull->enabled());
+    cams->SetInitialReplayCamera();
+    EXPECT_EQ(cams->ActiveCameraIndex, 5);
+}
+
+TEST_F(CamerasFixture, OutsideSetsPlayTheComponentsOwnSoundIn2D) {
+    Build(true);
+    auto& sound = host->AddComponent<engine::AudioSource>();
+    sound.SetClip(engine::AudioClip::WithLength("Wind", 30.0));
+    sound.SetLoop(true);
+    SwitchTo(3);
+    EXPECT_TRUE(sound.isPlaying());
+    SwitchTo(0);
+    EXPECT_FALSE(sound.isPlaying());
 }
 
 TEST_F(CamerasFixture, PanelsFollowTheChaseCameraRig) {
