@@ -12,6 +12,9 @@ void PlayerReferenceHolder::Awake() {
 }
 
 void PlayerReferenceHolder::OnDisable() {
+    // Only the registered holder empties the registry: the old scene's holder, disabled while its
+    // scene unloads, must not wipe the next scene's references.
+    if (_instance.get() != this) return;
     _instance.Reset();
     _externalCamera.Reset();
     _camera.Reset();

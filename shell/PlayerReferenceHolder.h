@@ -1,7 +1,7 @@
 // Static registry of the player rig: its root (the pivot that recentring and player moves
 // shift), the head camera inside it and a camera outside it. The holder fills the registry when
-// it is created and empties it when it is disabled; enabling it again does not refill it. A
-// holder created later overwrites the registry.
+// it is created and empties it when it is disabled, provided it is the registered holder;
+// enabling it again does not refill it. A holder created later overwrites the registry.
 #pragma once
 
 #include "engine/runtime/Component.h"
