@@ -37,8 +37,8 @@ ApproachPreset::ApproachPresetData ApproachPreset::Data() const {
     d.FlightdeckPanelLayout = FlightdeckPanelLayout;
     d.HacTurnAngle = HacTurnAngle;
     d.VisualizeApproachCorridor = VisualizeApproachCorridor;
-    d.Wind = Wind.Clone();
-    d.AutoPilotConfig = AutoPilotConfig.Clone();
+    d.Wind = Wind ? Wind->Clone() : WindParameters{};
+    d.AutoPilotConfig = AutoPilotConfig ? AutoPilotConfig->Clone() : AutoPilotConfiguration{};
     return d;
 }
 
@@ -49,8 +49,8 @@ void ApproachPreset::SetData(const ApproachPresetData& data) {
     FlightdeckPanelLayout = data.FlightdeckPanelLayout;
     HacTurnAngle = data.HacTurnAngle;
     VisualizeApproachCorridor = data.VisualizeApproachCorridor;
-    Wind = data.Wind.Clone();
-    AutoPilotConfig = data.AutoPilotConfig.Clone();
+    Wind = std::make_shared<WindParameters>(data.Wind.Clone());
+    AutoPilotConfig = std::make_shared<AutoPilotConfiguration>(data.AutoPilotConfig.Clone());
 }
 
 namespace {
@@ -67,41 +67,6 @@ void from_json(const Json& j, AttitudeDirection& v) {
     v.roll = j.at("roll").get<float>();
     v.pitch = j.at("pitch").get<float>();
     v.heading = j.at("heading").get<float>();
-}
-
-void to_json(Json& j, const WindParameters& v) {
-    j = Json{{"Direction", v.Direction}, {"Speed", v.Speed}, {"Gust", v.Gust}, {"Turbulence", v.Turbulence}};
-}
-void from_json(const Json& j, WindParameters& v) {
-    v.Direction = j.at("Direction").get<float>();
-    v.Speed = j.at("Speed").get<float>();
-    v.Gust = j.at("Gust").get<float>();
-    v.Turbulence = j.at("Turbulence").get<float>();
-}
-
-void to_json(Json& j, const AutoPilotConfiguration& v) {
-    j = Json{{"FullAutoland", v.FullAutoland},
-             {"ArmGear", v.ArmGear},
-             {"DeployGear", v.DeployGear},
-             {"ArmChute", v.ArmChute},
-             {"DeployChute", static_cast<int>(v.DeployChute)},
-             {"JettisonChute", v.JettisonChute},
-             {"Wheelbrakes", v.Wheelbrakes},
-             {"Speedbrake", v.Speedbrake},
-             {"StabilityAugmentation", v.StabilityAugmentation}};
-}
-void from_json(const Json& j, AutoPilotConfiguration& v) {
-    v.FullAutoland = j.at("FullAutoland").get<bool>();
-    v.ArmGear = j.at("ArmGear").get<bool>();
-    v.DeployGear = j.at("DeployGear").get<bool>();
-    v.ArmChute = j.at("ArmChute").get<bool>();
-    const int mode = j.at("DeployChute").get<int>();
-    if (mode < 0 || mode > 2) throw std::out_of_range("DeployChute out of range: " + std::to_string(mode));
-    v.DeployChute = static_cast<AutoPilotConfiguration::CHUTE_AUTO_MODE>(mode);
-    v.JettisonChute = j.at("JettisonChute").get<bool>();
-    v.Wheelbrakes = j.at("Wheelbrakes").get<bool>();
-    v.Speedbrake = j.at("Speedbrake").get<bool>();
-    v.StabilityAugmentation = j.at("StabilityAugmentation").get<bool>();
 }
 
 void to_json(Json& j, const OutputChannels& v) {
@@ -131,30 +96,10 @@ void from_json(const Json& j, OutputChannels& v) {
     v.TaemPhase = static_cast<TAEM_PHASE>(phase);
 }
 
-void to_json(Json& j, const ApproachPreset::ApproachPresetData& v) {
-    j = Json{{"SceneryName", v.SceneryName},
-             {"RunwayIndex", v.RunwayIndex},
-             {"HacSide", static_cast<int>(v.HacSide)},
-             {"FlightdeckPanelLayout", static_cast<int>(v.FlightdeckPanelLayout)},
-             {"HacTurnAngle", v.HacTurnAngle},
-             {"VisualizeApproachCorridor", v.VisualizeApproachCorridor},
-             {"Wind", v.Wind},
-             {"AutoPilotConfig", v.AutoPilotConfig}};
-}
-void from_json(const Json& j, ApproachPreset::ApproachPresetData& v) {
-    v.SceneryName = j.at("SceneryName").get<std::string>();
-    v.RunwayIndex = j.at("RunwayIndex").get<int>();
-    const int side = j.at("HacSide").get<int>();
-    const int layout = j.at("FlightdeckPanelLayout").get<int>();
-    if (side < 0 || side > 1) throw std::out_of_range("HacSide out of range: " + std::to_string(side));
-    if (layout < 0 || layout > 1)
-        throw std::out_of_range("FlightdeckPanelLayout out of range: " + std::to_string(layout));
-    v.HacSide = static_cast<ApproachPreset::HAC_SIDE>(side);
-    v.FlightdeckPanelLayout = static_cast<ApproachPreset::FLIGHTDECK_PANEL_LAYOUT>(layout);
-    v.HacTurnAngle = j.at("HacTurnAngle").get<float>();
-    v.VisualizeApproachCorridor = j.at("VisualizeApproachCorridor").get<bool>();
-    v.Wind = j.at("Wind").get<WindParameters>();
-    v.AutoPilotConfig = j.at("AutoPilotConfig").get<AutoPilotConfiguration>();
+void from_json(const Json& j, ApproachPreset& v) {
+    ApproachPreset preset;
+    preset.SetData(engine::FromJson<ApproachPreset::ApproachPresetData>(j));
+    v = std::move(preset);
 }
 
 }  // namespace KORV

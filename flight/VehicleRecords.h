@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/data/Json.h"
 
 namespace KORV {
 
@@ -123,7 +124,9 @@ private:
 };
 
 // One approach: scenery, runway, side and angle of the turn, panels, wind and
-// automation. `Scenery` names the landing-site object.
+// automation. `Scenery` names the landing-site object. Wind and AutoPilotConfig are
+// shared records: a copy of the preset, or a landing selection built from it, refers
+// to the same wind and automation objects.
 struct ApproachPreset {
     enum class HAC_SIDE : int { LEFT = 0, RIGHT = 1 };
     enum class FLIGHTDECK_PANEL_LAYOUT : int { OLD = 0, MODERN = 1 };
@@ -146,23 +149,34 @@ struct ApproachPreset {
     FLIGHTDECK_PANEL_LAYOUT FlightdeckPanelLayout = FLIGHTDECK_PANEL_LAYOUT::OLD;
     float HacTurnAngle = 0.0f;
     bool VisualizeApproachCorridor = false;
-    WindParameters Wind;
-    AutoPilotConfiguration AutoPilotConfig;
+    std::shared_ptr<WindParameters> Wind = std::make_shared<WindParameters>();
+    std::shared_ptr<AutoPilotConfiguration> AutoPilotConfig = std::make_shared<AutoPilotConfiguration>();
 
-    // A copy that never shares the preset's wind or automation records.
+    // A copy that never shares the preset's wind or automation records (empty records
+    // read as their defaults).
     ApproachPresetData Data() const;
+    // Takes the data's values, with new wind and automation records of its own.
     void SetData(const ApproachPresetData& data);
 };
 
 void to_json(Json& j, const AttitudeDirection& v);
 void from_json(const Json& j, AttitudeDirection& v);
-void to_json(Json& j, const WindParameters& v);
-void from_json(const Json& j, WindParameters& v);
-void to_json(Json& j, const AutoPilotConfiguration& v);
-void from_json(const Json& j, AutoPilotConfiguration& v);
 void to_json(Json& j, const OutputChannels& v);
 void from_json(const Json& j, OutputChannels& v);
-void to_json(Json& j, const ApproachPreset::ApproachPresetData& v);
-void from_json(const Json& j, ApproachPreset::ApproachPresetData& v);
+
+// Wind, automation and preset data are read member by member: a member missing from the
+// text keeps its default, a member of the wrong type or out of range is an error.
+SHUTTLE_JSON_RECORD(WindParameters, Direction, Speed, Gust, Turbulence)
+SHUTTLE_JSON_ENUM_RANGE(AutoPilotConfiguration::CHUTE_AUTO_MODE, 0, 2)
+SHUTTLE_JSON_RECORD(AutoPilotConfiguration, FullAutoland, ArmGear, DeployGear, ArmChute, DeployChute, JettisonChute,
+                    Wheelbrakes, Speedbrake, StabilityAugmentation)
+SHUTTLE_JSON_ENUM_RANGE(ApproachPreset::HAC_SIDE, 0, 1)
+SHUTTLE_JSON_ENUM_RANGE(ApproachPreset::FLIGHTDECK_PANEL_LAYOUT, 0, 1)
+SHUTTLE_JSON_RECORD(ApproachPreset::ApproachPresetData, SceneryName, RunwayIndex, HacSide, FlightdeckPanelLayout,
+                    HacTurnAngle, VisualizeApproachCorridor, Wind, AutoPilotConfig)
+
+// A preset asset is stored in its data form; reading one gives a preset with records of
+// its own.
+void from_json(const Json& j, ApproachPreset& v);
 
 }  // namespace KORV

@@ -154,6 +154,9 @@ void S_InputManager::Start() {
 
 void S_InputManager::Update() {
     if (_processor) _processor->UpdateInput();
+    // Held while either select trigger is (the lever's gaze step and the exploration interface
+    // read it).
+    selectButton = leftSelect || rightSelect;
 }
 
 }  // namespace ZELT::Input

@@ -68,8 +68,8 @@ public:
     engine::Event<> OnRightStickDown, OnRightStickUp, OnRightStickPressed;
 
     // State flags, true from the frame a button goes down until the frame it is released.
-    // selectButton is written by neither processor and stays false; recentreButton is latched
-    // only by the named-axes processor.
+    // selectButton is latched by the hub after each read as leftSelect || rightSelect;
+    // recentreButton is latched only by the named-axes processor.
     bool selectButton = false;
     bool leftSelect = false;
     bool rightSelect = false;

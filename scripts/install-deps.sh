@@ -8,7 +8,7 @@ PACKAGES=(
   libbullet-dev nlohmann-json3-dev zlib1g-dev libpng-dev
   libfreetype-dev fonts-dejavu-core
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libcli11-dev
+  libcli11-dev libsimdjson-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -340,17 +341,47 @@ std::string WriteCustom(Decimal d, const std::vector<Token>& tokens, const Cultu
     return out;
 }
 
+// Standard formats "F"/"Fn" (fixed point, n decimals, 2 by default) and
+// "G"/"Gn" (general, n significant digits; the value's own precision when n is
+// missing or 0). Empty when the pattern is not one of them.
+std::optional<std::string> WriteStandard(Decimal d, std::string_view p, const Culture& c, int precision) {
+    if (!LooksStandard(p)) return std::nullopt;
+    const char kind = p[0];
+    const bool hasDigits = p.size() > 1;
+    int n = 0;
+    if (hasDigits) std::from_chars(p.data() + 1, p.data() + p.size(), n);
+    if (kind == 'F' || kind == 'f') {
+        const int decimals = hasDigits ? n : 2;
+        std::string pattern = "0";
+        if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+        return WriteCustom(d, TokenizeNumeric(pattern), c);
+    }
+    if (kind == 'G' || kind == 'g') {
+        const int digits = n > 0 ? n : precision;
+        d.RoundTo(digits - d.point);
+        if (d.IsZero()) d.negative = false;
+        std::string out = WriteGeneral(d, digits, c);
+        if (kind == 'g')
+            for (char& ch : out)
+                if (ch == 'E') ch = 'e';
+        return out;
+    }
+    return std::nullopt;  // TokenizeNumeric refuses it
+}
+
 template <class T>
 std::string WriteFloating(T value, std::string_view pattern, const Culture& c, int precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? c.negativeSign + "Infinity" : "Infinity";
     const Decimal d = FromFloating(value, precision);
     if (pattern.empty()) return WriteGeneral(d, precision, c);
+    if (auto s = WriteStandard(d, pattern, c, precision)) return *s;
     return WriteCustom(d, TokenizeNumeric(pattern), c);
 }
 
 std::string WriteInteger(const Decimal& d, std::string_view pattern, const Culture& c) {
     if (pattern.empty()) return WriteGeneral(d, 1000, c);
+    if (auto s = WriteStandard(d, pattern, c, 1000)) return *s;
     return WriteCustom(d, TokenizeNumeric(pattern), c);
 }
 
@@ -452,7 +483,33 @@ bool DateTime::IsValid() const {
            second >= 0 && second <= 59;
 }
 
+namespace {
+struct NowSourceState {
+    std::mutex mutex;
+    std::function<DateTime()> source;
+};
+NowSourceState& NowSource() {
+    static NowSourceState s;
+    return s;
+}
+}  // namespace
+
+void DateTime::SetNowSource(std::function<DateTime()> source) {
+    NowSourceState& s = NowSource();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.source = std::move(source);
+}
+
 DateTime DateTime::Now() {
+    {
+        NowSourceState& s = NowSource();
+        std::function<DateTime()> source;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            source = s.source;
+        }
+        if (source) return source();
+    }
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <concepts>
+#include <functional>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -64,8 +65,10 @@ struct DateTime {
     int minute = 0;
     int second = 0;
 
-    // The local date and time of the machine.
+    // The local date and time of the machine, or of the source set below.
     static DateTime Now();
+    // Replaces the local-time source (tests, replays); nullptr restores the clock.
+    static void SetNowSource(std::function<DateTime()> source);
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);
     // Year 1..9999, a real calendar day, 0..23 h, 0..59 min, 0..59 s.
@@ -106,9 +109,14 @@ struct DateTime {
 // is "0" and -0.004 with "0.00" is "0.00" (the minus sign appears only when a
 // written digit is not zero). Negative zero is "0" as well.
 //
+// Standard formats: "F" and "Fn" write fixed point with n decimals (2 when n
+// is missing), rounded as above (so -0.004 with "F2" is "0.00"); "G" and "Gn"
+// write the general form with n significant digits (7 for a float, 15 for a
+// double when n is missing or 0), e.g. 0.1f -> "0.1", 1e7f -> "1E+07".
+//
 // Not interpreted: section separators (';'), percent and per-mille signs and
-// exponent notation; a pattern using them, or a standard one-letter format such
-// as "F2" or "N0", is rejected with FormatError rather than written differently.
+// exponent notation; a pattern using them, or another standard format such as
+// "N0" or "E3", is rejected with FormatError rather than written differently.
 std::string ToString(double value, std::string_view pattern, const Culture& culture);
 std::string ToString(float value, std::string_view pattern, const Culture& culture);
 std::string FormatSigned(int64_t value, std::string_view pattern, const Culture& culture);

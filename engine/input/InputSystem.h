@@ -28,6 +28,7 @@
 #include "engine/input/Controls.h"
 #include "engine/input/DeviceState.h"
 #include "engine/input/HeadsetSdk.h"
+#include "engine/input/Touch.h"
 #include "engine/input/XRRuntime.h"
 
 namespace engine {
@@ -96,6 +97,21 @@ public:
     bool WentDown(ControlId control) const { return current_.Held(control) && !previous_.Held(control); }
     bool WentUp(ControlId control) const { return !current_.Held(control) && previous_.Held(control); }
 
+    // ---- Touches and the mouse's presence ----
+    // The touch list (empty unless set; the headset has no touch screen). It is
+    // kept until set again.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // Throws std::out_of_range for an index outside the list.
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // False unless set: no touch screen here.
+    bool touchSupported() const { return touchSupported_; }
+    void SetTouchSupported(bool v) { touchSupported_ = v; }
+    // True unless set: a desktop machine has a mouse.
+    bool mousePresent() const { return mousePresent_; }
+    void SetMousePresent(bool v) { mousePresent_ = v; }
+
     HeadsetSdk& headset() { return headset_; }
     const HeadsetSdk& headset() const { return headset_; }
     XRRuntime& xr() { return xr_; }
@@ -145,6 +161,9 @@ private:
     mutable std::set<std::string, std::less<>> reported_;
     HeadsetSdk headset_;
     XRRuntime xr_;
+    std::vector<Touch> touches_;
+    bool touchSupported_ = false;
+    bool mousePresent_ = true;
 };
 
 }  // namespace engine

@@ -492,7 +492,10 @@ void GLBackend::Draw(const DrawCall& draw) {
         return mat.properties().Find(name);
     };
     Color color = Color::white();
-    if (const MaterialValue* v = prop("_Color")) {
+    // Materials that name their colour "_Tint" (backdrops, overlays) are drawn with it.
+    const MaterialValue* colorValue = prop("_Color");
+    if (!colorValue) colorValue = prop("_Tint");
+    if (const MaterialValue* v = colorValue) {
         if (auto* c = std::get_if<Color>(v)) color = *c;
         else if (auto* x = std::get_if<Vector4>(v)) color = {x->x, x->y, x->z, x->w};
     }

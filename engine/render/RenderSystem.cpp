@@ -53,6 +53,8 @@ void RenderSystem::SetScreenSize(int width, int height) {
 }
 
 void RenderSystem::RenderFrame() {
+    if (!everyFrame_ && !requested_) return;
+    requested_ = false;
     ++frames_;
     std::vector<Camera*> cams;
     for (Camera* c : world_->FindObjectsOfType<Camera>(false))

@@ -37,8 +37,14 @@ public:
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
 
-    // What the Render phase runs: every enabled camera in order.
+    // What the Render phase runs: every enabled camera in order. With rendering
+    // every frame switched off, only frames asked for with RequestRender render
+    // (one per request, however many requests came before it).
     void RenderFrame();
+    bool renderEveryFrame() const { return everyFrame_; }
+    void SetRenderEveryFrame(bool on) { everyFrame_ = on; }
+    void RequestRender() { requested_ = true; }
+    bool renderRequested() const { return requested_; }
     // One camera now (enabled or not), with its after-render hooks.
     void Render(Camera& camera);
 
@@ -58,6 +64,8 @@ private:
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     int64_t frames_ = 0;
+    bool everyFrame_ = true;
+    bool requested_ = false;
 };
 
 }  // namespace engine

@@ -67,6 +67,10 @@ public:
     virtual void OnDestroy() {}
     // At application end, before the objects are destroyed.
     virtual void OnApplicationQuit() {}
+    // When the application gains or loses focus, and when it is paused or
+    // resumed (World::SetApplicationFocus / SetApplicationPause).
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void OnApplicationPause(bool pauseStatus) { (void)pauseStatus; }
     // Contacts, raised by the physics service on every component of the object.
     virtual void OnTriggerEnter(Collider* other) { (void)other; }
     virtual void OnTriggerExit(Collider* other) { (void)other; }

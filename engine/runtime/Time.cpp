@@ -38,6 +38,9 @@ double Time::realtimeSinceStartupAsDouble() {
     if (World* w = World::CurrentOrNull()) return w->RealTimeNow();
     return Clock().unscaledTime;
 }
+float Time::timeSinceLevelLoad() { return static_cast<float>(timeSinceLevelLoadAsDouble()); }
+double Time::timeSinceLevelLoadAsDouble() { return timeAsDouble() - Clock().levelLoadTime; }
+void Time::MarkLevelLoaded() { Clock().levelLoadTime = Clock().time; }
 float Time::fixedDeltaTime() { return Clock().fixedDeltaTime; }
 bool Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {

@@ -22,6 +22,12 @@ public:
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
 
+    // Scaled seconds since the last scene load (MarkLevelLoaded), or since start.
+    static float timeSinceLevelLoad();
+    static double timeSinceLevelLoadAsDouble();
+    // Called by the scene service when a scene has loaded.
+    static void MarkLevelLoaded();
+
     static float fixedDeltaTime();
     // Non-positive or non-finite values are rejected with a warning; returns false then.
     static bool SetFixedDeltaTime(float seconds);

@@ -13,6 +13,7 @@ struct TimeState {
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1.0f;
+    double levelLoadTime = 0.0;  // scaled time of the last scene load
     int64_t frameCount = 0;
     bool inFixedTimeStep = false;
 };

@@ -864,6 +864,28 @@ void World::RaisePostRender(Camera* camera) {
     impl_->RunHook(impl_->postList, [camera](Component& c) { c.OnPostRender(camera); });
 }
 
+void World::SetApplicationFocus(bool hasFocus) {
+    if (hasFocus == appFocused_) return;
+    appFocused_ = hasFocus;
+    std::vector<Handle<Component>> targets;
+    for (Object* o : objects_)
+        for (const auto& c : o->components_) targets.emplace_back(c.get());
+    for (const auto& h : targets)
+        if (Component* c = h.get(); c && c->isActiveAndEnabled())
+            Guarded([&] { c->OnApplicationFocus(hasFocus); });
+}
+
+void World::SetApplicationPause(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    std::vector<Handle<Component>> targets;
+    for (Object* o : objects_)
+        for (const auto& c : o->components_) targets.emplace_back(c.get());
+    for (const auto& h : targets)
+        if (Component* c = h.get(); c && c->isActiveAndEnabled())
+            Guarded([&] { c->OnApplicationPause(paused); });
+}
+
 // ---- loop ----
 
 bool World::SetFrameDelta(float seconds) {

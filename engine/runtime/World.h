@@ -147,6 +147,13 @@ public:
     void RemoveService(ServiceId id);
     // Calls OnPostRender(camera) on every active, enabled, started component.
     void RaisePostRender(Camera* camera);
+    // The application's focus (true at start) and pause state (false at start).
+    // A change raises OnApplicationFocus / OnApplicationPause on every active,
+    // enabled component; telling the state it already has raises nothing.
+    void SetApplicationFocus(bool hasFocus);
+    void SetApplicationPause(bool paused);
+    bool applicationFocused() const { return appFocused_; }
+    bool applicationPaused() const { return appPaused_; }
 
     // ---- The loop ----
     // Fixed frame delta (default 1/90 s); non-positive values are rejected.
@@ -226,6 +233,8 @@ private:
     bool shutDown_ = false;
     int64_t physicsSteps_ = 0;
     RealTimeSource realTime_;
+    bool appFocused_ = true;
+    bool appPaused_ = false;
 };
 
 // ---- Front ends on the current world ----

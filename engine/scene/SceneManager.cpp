@@ -438,6 +438,7 @@ void SceneManager::Activate(AsyncOperation::State& op) {
     }
     PickActiveScene();
     op.Finish();
+    Time::MarkLevelLoaded();
     sceneLoaded.Raise(Scene(record), op.mode);
 }
 

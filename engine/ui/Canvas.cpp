@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Registry.h"
 
 namespace engine::ui {
 
@@ -18,10 +19,19 @@ bool Canvas::SetMetresPerUnit(float metres) {
     return true;
 }
 
+using CanvasRegistry = detail::Registry<Canvas>;
+using GroupRegistry = detail::Registry<CanvasGroup>;
+
+Canvas::~Canvas() { CanvasRegistry::Remove(this); }
+void Canvas::Awake() { CanvasRegistry::Add(this); }
+CanvasGroup::~CanvasGroup() { GroupRegistry::Remove(this); }
+void CanvasGroup::Awake() { GroupRegistry::Add(this); }
+
 Canvas* Canvas::RootOf(const Object& object) {
+    if (CanvasRegistry::empty()) return nullptr;
     Canvas* root = nullptr;
     for (const Object* o = &object; o; o = o->parent())
-        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = CanvasRegistry::FirstOn(*o)) root = c;
     return root;
 }
 
@@ -66,12 +76,14 @@ namespace {
 // Walks the enabled groups from the object up to its root canvas.
 template <class F>
 void ForGroups(const Object& object, F&& f) {
+    if (GroupRegistry::empty()) return;
+    const Canvas* root = Canvas::RootOf(object);
     for (const Object* o = &object; o; o = o->parent()) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!f(*g) || g->ignoreParentGroups()) return;
-        }
-        if (o->GetComponent<Canvas>() && Canvas::RootOf(*o) == o->GetComponent<Canvas>()) return;
+        const bool goOn = GroupRegistry::ForEachOn(*o, [&](CanvasGroup& g) {
+            if (!g.enabled()) return true;
+            return f(g) && !g.ignoreParentGroups();
+        });
+        if (!goOn || (root && o == &root->object())) return;
     }
 }
 }  // namespace

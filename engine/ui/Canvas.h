@@ -21,7 +21,9 @@ class Graphic;
 class Canvas : public Component {
 public:
     Canvas() = default;
-    Canvas(const Canvas&) = default;
+    Canvas(const Canvas& other) : Component(other), metresPerUnit_(other.metresPerUnit_), worldCamera_(other.worldCamera_) {}
+    ~Canvas() override;
+    void Awake() override;
 
     float metresPerUnit() const { return metresPerUnit_; }
     // Non-positive or non-finite values are refused with a warning.
@@ -66,6 +68,8 @@ class CanvasGroup : public Component {
 public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup&) = default;
+    ~CanvasGroup() override;
+    void Awake() override;
 
     float alpha() const { return alpha_; }
     // Clamped to 0..1 (non-finite values read as 1).

@@ -36,9 +36,15 @@ Graphic::~Graphic() = default;
 
 Canvas* Graphic::canvas() const { return Canvas::RootOf(object()); }
 
-CanvasRenderer& Graphic::canvasRenderer() { return CanvasRenderer::Of(object()); }
+CanvasRenderer& Graphic::canvasRenderer() {
+    if (!renderer_) renderer_ = &CanvasRenderer::Of(object());
+    return *renderer_;
+}
 
-RectTransform& Graphic::rectTransform() { return RectTransform::Of(object()); }
+RectTransform& Graphic::rectTransform() {
+    if (!rect_) rect_ = &RectTransform::Of(object());
+    return *rect_;
+}
 
 void Graphic::WarnOnce(uint32_t key, const std::string& text) {
     if (warned_ & key) return;
@@ -94,7 +100,8 @@ void Graphic::Update() {
 
 Color Graphic::drawnColor() const {
     Color c = color_;
-    if (const auto* cr = object().GetComponent<CanvasRenderer>()) c = c * cr->GetColor();
+    if (!renderer_) renderer_ = object().GetComponent<CanvasRenderer>();
+    if (const CanvasRenderer* cr = renderer_.get()) c = c * cr->GetColor();
     c.a *= CanvasGroup::AlphaOf(object());
     return c;
 }
@@ -133,7 +140,8 @@ const Mesh& Graphic::mesh() {
 
 bool Graphic::Raycast(Vector2 localPoint) const {
     if (!raycastTarget_) return false;
-    const auto* rt = object().GetComponent<RectTransform>();
+    if (!rect_) rect_ = object().GetComponent<RectTransform>();
+    const RectTransform* rt = rect_.get();
     if (!rt) return false;
     const Rect r = rt->rect();
     // Edges count as inside.

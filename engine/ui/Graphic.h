@@ -15,6 +15,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -99,6 +102,9 @@ private:
     uint32_t warned_ = 0;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
+    // Looked up once (component lookups cast every component of the object).
+    mutable Handle<RectTransform> rect_;
+    mutable Handle<CanvasRenderer> renderer_;
 
     struct Fade {
         bool active = false;

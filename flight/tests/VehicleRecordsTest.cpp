@@ -42,12 +42,12 @@ TEST(VehicleRecords, PresetDataIsACopyWithTheFileKeyOrder) {
     ApproachPreset preset;
     preset.Scenery = "Kennedy";
     preset.HacTurnAngle = 270.0f;
-    preset.Wind.Speed = 15.0f;
+    preset.Wind->Speed = 15.0f;
     ApproachPreset::ApproachPresetData data = preset.Data();
     data.Wind.Speed = 99.0f;
     data.AutoPilotConfig.FullAutoland = true;
-    EXPECT_EQ(preset.Wind.Speed, 15.0f);
-    EXPECT_FALSE(preset.AutoPilotConfig.FullAutoland);
+    EXPECT_EQ(preset.Wind->Speed, 15.0f);
+    EXPECT_FALSE(preset.AutoPilotConfig->FullAutoland);
 
     const Json j = data;
     std::vector<std::string> keys;
@@ -61,10 +61,48 @@ TEST(VehicleRecords, PresetDataIsACopyWithTheFileKeyOrder) {
     EXPECT_EQ(back.Wind.Speed, 99.0f);
     EXPECT_EQ(back.SceneryName, "Kennedy");
 
+    // Out of range and wrong types are errors; missing members keep their defaults.
     Json bad = j;
     bad["HacSide"] = 7;
-    EXPECT_THROW(bad.get<ApproachPreset::ApproachPresetData>(), std::out_of_range);
+    EXPECT_THROW(bad.get<ApproachPreset::ApproachPresetData>(), engine::JsonError);
     bad = j;
-    bad.erase("Wind");
-    EXPECT_THROW(bad.get<ApproachPreset::ApproachPresetData>(), nlohmann::json::exception);
+    bad["AutoPilotConfig"]["DeployChute"] = 3;
+    EXPECT_THROW(bad.get<ApproachPreset::ApproachPresetData>(), engine::JsonError);
+    bad = j;
+    bad["Wind"]["Gust"] = "strong";
+    EXPECT_THROW(bad.get<ApproachPreset::ApproachPresetData>(), engine::JsonError);
+    Json partial = j;
+    partial.erase("Wind");
+    partial["AutoPilotConfig"].erase("ArmGear");
+    const auto filled = partial.get<ApproachPreset::ApproachPresetData>();
+    EXPECT_EQ(filled.Wind.Speed, 0.0f);
+    EXPECT_TRUE(filled.AutoPilotConfig.ArmGear);
+    EXPECT_TRUE(filled.AutoPilotConfig.FullAutoland);
+}
+
+TEST(VehicleRecords, PresetCopiesShareTheirRecordsAndSetDataMakesNewOnes) {
+    ApproachPreset preset;
+    const ApproachPreset copy = preset;
+    EXPECT_EQ(copy.Wind, preset.Wind);
+    EXPECT_EQ(copy.AutoPilotConfig, preset.AutoPilotConfig);
+
+    ApproachPreset::ApproachPresetData data;
+    data.Wind.Direction = 40.0f;
+    data.AutoPilotConfig.Speedbrake = false;
+    const auto oldWind = preset.Wind;
+    preset.SetData(data);
+    EXPECT_NE(preset.Wind, oldWind);
+    EXPECT_EQ(preset.Wind->Direction, 40.0f);
+    EXPECT_FALSE(preset.AutoPilotConfig->Speedbrake);
+    data.Wind.Direction = 1.0f;
+    EXPECT_EQ(preset.Wind->Direction, 40.0f);
+
+    // A preset read from its data form.
+    const auto read = engine::ReadJson<ApproachPreset>(
+        R"({"SceneryName":"EdwardsAirforceBase Day","RunwayIndex":1,"Wind":{"Speed":8.0}})");
+    EXPECT_EQ(read.Scenery, "EdwardsAirforceBase Day");
+    EXPECT_EQ(read.RunwayIndex, 1);
+    ASSERT_NE(read.Wind, nullptr);
+    EXPECT_EQ(read.Wind->Speed, 8.0f);
+    EXPECT_THROW(engine::ReadJson<ApproachPreset>(R"({"RunwayIndex":1.5})"), engine::JsonError);
 }

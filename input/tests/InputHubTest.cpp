@@ -178,7 +178,10 @@ TEST_F(HubFixture, BothSelectTriggersRaiseSelectOncePerTrigger) {
     EXPECT_EQ(Frame(), (V{"Down", "Held", "Down", "Held"}));
     EXPECT_EQ(Frame(), (V{"Held", "Up"})) << "the right trigger released, the left still held";
     EXPECT_EQ(Frame(), (V{"Held"}));
-    EXPECT_FALSE(hub->selectButton) << "no processor writes it";
+    EXPECT_TRUE(hub->selectButton) << "latched by the hub while either trigger is held";
+    timeline->At(Read(4), "left.trigger", 0.0f);
+    EXPECT_EQ(Frame(), (V{"Up"}));
+    EXPECT_FALSE(hub->selectButton);
 }
 
 TEST_F(HubFixture, HeadsetProcessorLeavesTheFamilyFieldsAndRecentreAlone) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <limits>
 
 using namespace engine;
@@ -120,7 +123,7 @@ TEST(Format, CompositeStrings) {
 TEST(Format, MalformedCompositesAndUnsupportedPatternsThrow) {
     const char* composites[] = {"{0", "{0:0", "{1}", "}", "{a}", "{}", "{0,}", "{0:0{1}}", "x{"};
     for (const char* s : composites) EXPECT_THROW(Format(Inv(), s, 1.0), FormatError) << s;
-    const char* patterns[] = {"F2", "N0", "0;-0", "0%", "0.0e+0", "0.00E0", "'open", "0\\"};
+    const char* patterns[] = {"E2", "N0", "X4", "P", "0;-0", "0%", "0.0e+0", "0.00E0", "'open", "0\\"};
     for (const char* p : patterns) EXPECT_THROW(ToString(1.0, p, Inv()), FormatError) << p;
     // An 'E' that does not start an exponent is literal text.
     EXPECT_EQ(ToString(5.0, "0 E", Inv()), "5 E");
@@ -194,3 +197,57 @@ TEST(Format, ParseExactReadsOnlyTheExactForm) {
 }
 
 TEST(Format, NowIsAValidDate) { EXPECT_TRUE(DateTime::Now().IsValid()); }
+
+namespace engine {
+namespace {
+
+TEST(Format, StandardFixedAndGeneralInTwoCultures) {
+    Culture comma;
+    comma.name = "comma";
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = ".";
+    auto both = [&](auto value, const char* pattern) {
+        return std::pair{ToString(value, pattern, Culture::Invariant()), ToString(value, pattern, comma)};
+    };
+    const std::tuple<std::pair<std::string, std::string>, const char*, const char*> cases[] = {
+        {both(12.345, "F"), "12.35", "12,35"},
+        {both(12.345, "F2"), "12.35", "12,35"},
+        {both(12.345f, "F2"), "12.35", "12,35"},
+        {both(12.345, "F0"), "12", "12"},
+        {both(12.345, "F4"), "12.3450", "12,3450"},
+        {both(-0.004, "F2"), "0.00", "0,00"},
+        {both(-0.006, "F2"), "-0.01", "-0,01"},
+        {both(1234567.5, "F1"), "1234567.5", "1234567,5"},
+        {both(7, "F2"), "7.00", "7,00"},
+        {both(0.1f, "G"), "0.1", "0,1"},
+        {both(1e7f, "G"), "1E+07", "1E+07"},
+        {both(1234567.0f, "G"), "1234567", "1234567"},
+        {both(0.1, "G"), "0.1", "0,1"},
+        {both(1e7, "G"), "10000000", "10000000"},
+        {both(123.456, "G4"), "123.5", "123,5"},
+        {both(0.00001234f, "G"), "1.234E-05", "1,234E-05"},
+        {both(1.0f / 3.0f, "G"), "0.3333333", "0,3333333"},
+        {both(1.0f / 3.0f, "G3"), "0.333", "0,333"},
+        {both(12345, "G"), "12345", "12345"},
+        {both(12345, "G2"), "1.2E+04", "1,2E+04"},
+        {both(1e7f, "g"), "1e+07", "1e+07"},
+    };
+    for (const auto& [got, inv, com] : cases) {
+        EXPECT_EQ(got.first, inv);
+        EXPECT_EQ(got.second, com);
+    }
+    // Composite strings use them too.
+    EXPECT_EQ(Format(Culture::Invariant(), "{0:F2}s", 3.14159), "3.14s");
+    EXPECT_EQ(Format(comma, "{0:G}", 0.5f), "0,5");
+}
+
+TEST(DateTime, LocalTimeSourceCanBeReplaced) {
+    DateTime::SetNowSource([] { return DateTime{2030, 5, 6, 7, 8, 9}; });
+    EXPECT_EQ(DateTime::Now(), (DateTime{2030, 5, 6, 7, 8, 9}));
+    DateTime::SetNowSource(nullptr);
+    EXPECT_NE(DateTime::Now(), (DateTime{2030, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(DateTime::Now().IsValid());
+}
+
+}  // namespace
+}  // namespace engine

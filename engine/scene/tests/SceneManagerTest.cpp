@@ -339,3 +339,19 @@ TEST_F(SceneManagerTest, UnloadUnusedAssetsDropsWhatNobodyHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneManagerTest, TimeSinceLevelLoadRestartsWhenASceneLoads) {
+    world_.SetFrameDelta(0.5f);
+    Boot();
+    world_.RunFrames(3);
+    EXPECT_GE(engine::Time::timeSinceLevelLoad(), 1.5f);
+    scenes_.LoadScene(2, engine::LoadSceneMode::Additive);
+    world_.RunFrame();  // the load completes in this frame
+    EXPECT_FLOAT_EQ(engine::Time::timeSinceLevelLoad(), 0.0f);
+    world_.RunFrame();
+    EXPECT_FLOAT_EQ(engine::Time::timeSinceLevelLoad(), 0.5f);
+}
+
+}  // namespace
