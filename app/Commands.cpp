@@ -7,6 +7,7 @@
 
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
+#include "app/RunCommand.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 
@@ -124,6 +125,8 @@ void RegisterCommands(CLI::App& cli) {
         const int code = RunLand(*args);
         if (code != 0) throw CLI::RuntimeError(code);
     });
+
+    RegisterRunCommand(cli);
 }
 
 }  // namespace app
