@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "engine/data/Files.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
@@ -42,6 +45,22 @@ std::string Number(double v) {
     return buffer;
 }
 
+// A file name part: lower-case letters and digits, other runs of characters as one "-".
+std::string Slug(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0) {
+            out += static_cast<char>(std::tolower(c));
+        } else if (!out.empty() && out.back() != '-') {
+            out += '-';
+        }
+        if (out.size() >= 48) break;
+    }
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out.empty() ? "picture" : out;
+}
+
 std::string Fixed(double v, int digits) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
@@ -57,10 +76,22 @@ public:
     Runner(const RunOptions& options, const RunInputs& inputs, const std::function<void(const std::string&)>& onLine)
         : options_(options), onLine_(onLine), script_(std::make_shared<engine::InputTimeline>(inputs.script)) {
         world_.SetFrameDelta(kFrameDelta);
+        std::unique_ptr<engine::RenderBackend> backend;
+        if (!options.png.empty()) {
+            std::string error;
+            auto gl = engine::GLBackend::Create(&error);
+            if (!gl) throw RunInputError("--png: no EGL display for pictures: " + error);
+            gl_ = gl.get();
+            backend = std::move(gl);
+        }
+        render_ = std::make_unique<engine::RenderSystem>(world_, std::move(backend));
+        render_->SetRenderEveryFrame(false);
+        render_->SetScreenSize(kPictureWidth, kPictureHeight);
         input_.AddSource(script_);
         input_.AddSource(recorder_);
         sinkId_ = Log::AddSink([this](const engine::LogEntry& entry) {
             Add(entry.text, entry.level == engine::LogLevel::Error);
+            SchedulePictures(entry.text);
         });
         scenes_.sceneLoaded.Add(engine::Delegate<engine::Scene, engine::LoadSceneMode>(
             [this](engine::Scene scene, engine::LoadSceneMode) {
@@ -99,14 +130,15 @@ public:
                 break;
             }
         }
-        State(quit ? "ended: application quit" : "ended: time limit");
         world_.Shutdown();
+        State(quit ? "ended: application quit" : "ended: time limit");
         RunResult result;
         result.quit = quit;
         result.frames = frames;
         result.endTime = Now();
         result.errorLines = errors_;
         result.inputRead = recorder_->trace();
+        result.pictures = taken_;
         result.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         Log::RemoveSink(sinkId_);
@@ -115,10 +147,72 @@ public:
         return result;
     }
 
-    void Checkpoint(const std::string& text, bool) { State(text); }
+    void Checkpoint(const std::string& text, bool picture) {
+        State(text);
+        if (picture) pictures_.push_back({Now(), Slug(text)});
+    }
 
 private:
     static constexpr float kFrameDelta = 1.0f / 90.0f;
+    static constexpr int kPictureWidth = 640;
+    static constexpr int kPictureHeight = 360;
+    // Pictures of a scene once its fade has ended, and of a card while it types.
+    static constexpr double kSceneDelay = 3.1;
+    static constexpr double kCardDelay = 2.0;
+
+    struct DuePicture {
+        double time;
+        std::string slug;
+    };
+
+    void SchedulePictures(const std::string& text) {
+        if (!gl_) return;
+        const std::string scenePrefix = "Scene: ";
+        const std::size_t loaded = text.find(" loaded in ");
+        if (text.rfind(scenePrefix, 0) == 0 && loaded != std::string::npos)
+            pictures_.push_back({Now() + kSceneDelay, "scene-" + Slug(text.substr(scenePrefix.size(), loaded - scenePrefix.size()))});
+        else if (text == "Using Card")
+            pictures_.push_back({Now() + kCardDelay, "card"});
+    }
+
+    void TakeDuePictures() {
+        const double now = Now();
+        for (std::size_t i = 0; i < pictures_.size();) {
+            if (pictures_[i].time > now + 1e-9) {
+                ++i;
+                continue;
+            }
+            const std::string slug = pictures_[i].slug;
+            pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(i));
+            TakePicture(slug);
+        }
+    }
+
+    void TakePicture(const std::string& slug) {
+        if (!gl_) return;
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d-", ++pictureCount_);
+        const std::string name = number + slug + ".png";
+        const fs::path file = fs::path(options_.png) / name;
+        const fs::path temp = fs::path(options_.png) / ("." + name + ".tmp");
+        render_->RequestRender();
+        render_->RenderFrame();
+        std::string error;
+        std::error_code ec;
+        if (!gl_->SaveScreenPNG(temp.string(), &error)) {
+            fs::remove(temp, ec);
+            Log::Error("run: picture " + name + " not written: " + error);
+            return;
+        }
+        fs::rename(temp, file, ec);
+        if (ec) {
+            fs::remove(temp, ec);
+            Log::Error("run: picture " + name + " not written: " + ec.message());
+            return;
+        }
+        taken_.push_back(file);
+        State("picture " + name);
+    }
 
     // Seconds since the first frame, on the unscaled clock.
     double Now() const {
@@ -170,6 +264,7 @@ private:
             scriptFinished_ = true;
             State("script finished");
         }
+        TakeDuePictures();
     }
 
     const RunOptions& options_;
@@ -178,6 +273,11 @@ private:
     engine::SceneManager scenes_{world_};
     engine::InputSystem input_{world_};
     engine::AudioSystem audio_{world_};
+    std::unique_ptr<engine::RenderSystem> render_;
+    engine::GLBackend* gl_ = nullptr;
+    std::vector<DuePicture> pictures_;
+    std::vector<fs::path> taken_;
+    int pictureCount_ = 0;
     std::shared_ptr<engine::InputTimeline> script_;
     std::shared_ptr<engine::InputRecorder> recorder_ = std::make_shared<engine::InputRecorder>();
     int sinkId_ = -1;
@@ -260,7 +360,10 @@ RunInputs PrepareRun(const RunOptions& options) {
         }
     }
     if (!options.expect.empty()) inputs.expectations = ParseExpectations(ReadExpectFile(options.expect));
-    if (!options.png.empty()) throw RunInputError("--png: pictures are not available in this build");
+    if (!options.png.empty()) {
+        std::string error;
+        if (!engine::GLBackend::Create(&error)) throw RunInputError("--png: no EGL display for pictures: " + error);
+    }
     return inputs;
 }
 

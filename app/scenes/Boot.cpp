@@ -26,7 +26,10 @@ void BuildBoot(engine::World& world) {
 
     engine::Object& overlayObject = world.CreateObject("Overlay", &application.transform());
     engine::Object& overlayCamera = world.CreateObject("Overlay Camera", &overlayObject.transform());
-    overlayCamera.AddComponent<engine::Camera>();
+    // Drawn over the head camera's view.
+    auto& camera = overlayCamera.AddComponent<engine::Camera>();
+    camera.SetDepth(1.0f);
+    camera.SetClearFlags(engine::CameraClearFlags::Depth);
     overlayCamera.AddComponent<engine::TrackedPoseDriver>();
     engine::Object& backdrop = world.CreateObject("Backdrop", &overlayCamera.transform());
     backdrop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Texture"));

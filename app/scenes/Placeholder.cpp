@@ -29,8 +29,10 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     const std::string message = PlaceholderMessage(entry);
     engine::Object& placard = world.CreateObject("Placard");
     placard.transform().SetPosition(engine::Vector3{0.0f, 0.5f, kGazeTargetDistance});
-    placard.AddComponent<engine::ui::Canvas>();
-    world.CreateObject("Notice", &placard.transform()).AddComponent<engine::ui::Text>().SetText(message);
+    AddPanel(placard, engine::Vector3{1.2f, 0.5f, 0.0f}, engine::Color{0.8f, 0.8f, 0.75f, 1.0f});
+    engine::Object& canvas = world.CreateObject("Notice Canvas", &placard.transform());
+    canvas.AddComponent<engine::ui::Canvas>();
+    world.CreateObject("Notice", &canvas.transform()).AddComponent<engine::ui::Text>().SetText(message);
     placard.AddComponent<PlaceholderNotice>().message = message;
 
     BuildGazeButton(world, "Continue", kContinueDirection, [] {

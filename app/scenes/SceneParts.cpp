@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "input/CameraGazeBehaviour.h"
 #include "input/TriggerEventOnGaze.h"
 #include "shell/AudioPool.h"
@@ -23,7 +25,9 @@ engine::Object& BuildRig(engine::World& world, const std::string& scene) {
     // The head starts where the headset is, so that the gaze ray of a new scene's first frame
     // does not point at whatever stands straight ahead.
     head.AddComponent<engine::TrackedPoseDriver>().ApplyPose();
-    head.AddComponent<engine::Camera>();
+    auto& camera = head.AddComponent<engine::Camera>();
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(engine::Color{0.02f, 0.02f, 0.05f, 1.0f});
     engine::Object& crossHair = world.CreateObject("CrossHair", &head.transform());
     auto& gaze = head.AddComponent<ZELT::Input::Gaze::CameraGazeBehaviour>();
     gaze.SetCrossHair(&crossHair.transform());
@@ -60,6 +64,21 @@ void BuildAmbience(engine::World& world, const std::string& scene) {
     ambience.newAudio.push_back(change);
 }
 
+void AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color) {
+    auto mesh = std::make_shared<engine::Mesh>(object.name() + " panel");
+    const float x = size.x * 0.5f;
+    const float y = size.y * 0.5f;
+    const engine::Vector3 corners[] = {{-x, -y, 0.0f}, {x, -y, 0.0f}, {x, y, 0.0f}, {-x, y, 0.0f}};
+    mesh->SetVertices(corners);
+    // Both windings, so that the panel shows from either side.
+    const int32_t triangles[] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    mesh->SetTriangles(triangles);
+    object.AddComponent<engine::MeshFilter>().SetMesh(mesh);
+    auto material = std::make_shared<engine::Material>("Unlit/Color");
+    material->SetColor("_Color", color);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+}
+
 engine::Object& BuildGazeButton(engine::World& world, const std::string& label, GazeDirection direction,
                                 std::function<void()> onSelect) {
     engine::Object& button = world.CreateObject(label);
@@ -68,6 +87,7 @@ engine::Object& BuildGazeButton(engine::World& world, const std::string& label, 
     button.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
     button.transform().SetRotation(facing);
     button.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.2f, 0.02f});
+    AddPanel(button, engine::Vector3{0.3f, 0.2f, 0.0f}, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
     auto& target = button.AddComponent<ZELT::Input::Gaze::TriggerEventOnGaze>();
     target.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
     target.OnGazeSelectDown.Add(engine::Delegate<>(std::move(onSelect)));

@@ -25,6 +25,8 @@ void BuildAudioPool(engine::World& world, const std::string& scene);
 void BuildAmbience(engine::World& world, const std::string& scene);
 // A gaze button: a collider on the gaze layer in the given direction; a Select while it is gazed
 // at runs `onSelect`. Gazing at it adds the checkpoint "gaze <label>".
+// A flat coloured panel of the given size facing the rig, drawn on its object.
+void AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color);
 engine::Object& BuildGazeButton(engine::World& world, const std::string& label, GazeDirection direction,
                                 std::function<void()> onSelect);
 

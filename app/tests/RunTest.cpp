@@ -274,4 +274,50 @@ TEST_F(CommandFixture, BadInputIsRefusedWithNothingWritten) {
     EXPECT_NE(message.find("bad.json: at $.events[0].value"), std::string::npos) << message;
 }
 
+TEST_F(CommandFixture, PicturesComeAfterEachSceneAndAtCheckpointsWithoutChangingTheRun) {
+    RunOptions o;
+    o.maxSeconds = 60.0;
+    o.png = (dir / "png").string();
+    RunInputs inputs;
+    inputs.script = engine::InputTimeline::LoadTrace(RunsDir() / "tour.json");
+    try {
+        app::PrepareRun(o);
+    } catch (const app::RunInputError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    fs::create_directories(o.png);
+    const RunResult pictured = app::RunApplication(o, inputs);
+    o.png.clear();
+    const RunResult plain = app::RunApplication(o, inputs);
+
+    std::vector<std::string> names;
+    std::vector<StreamLine> others;
+    Finder f{pictured.lines};
+    for (const StreamLine& line : pictured.lines) {
+        if (line.text.rfind("run: picture ", 0) == 0)
+            names.push_back(line.text.substr(13));
+        else
+            others.push_back(line);
+    }
+    EXPECT_EQ(others, plain.lines) << "pictures change nothing else";
+    const std::vector<std::string> expected{"001-scene-mainmenu.png",
+                                            "002-placeholder-scaleofstars-build-7-stands-in-for-t.png",
+                                            "003-scene-scaleofstars.png", "004-scene-mainmenu.png"};
+    EXPECT_EQ(names, expected);
+    // 3.1 s after the scene's "loaded" line.
+    const auto loaded = f.Next("Scene: ScaleOfStars loaded in");
+    const auto picture = f.Next("run: picture 003-scene-scaleofstars.png");
+    ASSERT_TRUE(loaded && picture);
+    EXPECT_NEAR(*picture - *loaded, 3.1, 0.02);
+    ASSERT_EQ(pictured.pictures.size(), expected.size());
+    for (const fs::path& file : pictured.pictures) {
+        const std::string bytes = ReadText(file);
+        ASSERT_GT(bytes.size(), 8u) << file;
+        EXPECT_EQ(bytes.substr(1, 3), "PNG") << file;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "png")) files += entry.is_regular_file();
+    EXPECT_EQ(files, expected.size()) << "no temporary files left";
+}
+
 }  // namespace
