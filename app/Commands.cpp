@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/CatalogueCommand.h"
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
 #include "app/RunCommand.h"
@@ -126,6 +127,7 @@ void RegisterCommands(CLI::App& cli) {
         if (code != 0) throw CLI::RuntimeError(code);
     });
 
+    AddCatalogueCommand(cli);
     RegisterRunCommand(cli);
 }
 

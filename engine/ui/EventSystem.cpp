@@ -70,7 +70,7 @@ void EventSystem::SetSelectedGameObject(Object* selected, BaseEventData& data) {
         hasPending_ = true;
         return;
     }
-    Object* target = selected;
+    Handle<Object> target = selected;
     for (int round = 0;; ++round) {
         if (round == 32) {
             Log::Error("EventSystem: select handlers keep changing the selection; stopped at '" +
@@ -78,12 +78,12 @@ void EventSystem::SetSelectedGameObject(Object* selected, BaseEventData& data) {
             hasPending_ = false;
             break;
         }
-        if (target != selected_.get()) {
+        if (target.get() != selected_.get()) {
             selecting_ = true;
-            Object* old = selected_.get();
-            ExecuteEvents::Execute(old, data, ExecuteEvents::deselectHandler);
-            selected_ = target;
-            ExecuteEvents::Execute(target, data, ExecuteEvents::selectHandler);
+            ExecuteEvents::Execute(selected_.get(), data, ExecuteEvents::deselectHandler);
+            // A deselect handler may have destroyed the target: then nothing is selected.
+            selected_ = target.get();
+            ExecuteEvents::Execute(selected_.get(), data, ExecuteEvents::selectHandler);
             selecting_ = false;
         }
         if (!hasPending_) break;

@@ -5,10 +5,12 @@
 // delivery goes on with the next handler.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
 #include "engine/ui/EventData.h"
 
@@ -59,14 +61,16 @@ template <class H>
 bool Execute(Object* target, BaseEventData& data, const EventFunction<H>& fn) {
     if (!target || !target->activeInHierarchy()) return false;
     std::vector<H*> handlers;
-    std::vector<Component*> owners;
+    std::vector<Handle<Component>> owners;
     for (Component* c : detail::HandlerCandidates(*target)) {
         if (H* h = dynamic_cast<H*>(c)) {
             handlers.push_back(h);
-            owners.push_back(c);
+            owners.emplace_back(c);
         }
     }
     for (size_t i = 0; i < handlers.size(); ++i) {
+        // An earlier handler may have disabled or destroyed a later one.
+        if (!owners[i] || !owners[i]->isActiveAndEnabled()) continue;
         try {
             fn.call(*handlers[i], data);
         } catch (const std::exception& e) {

@@ -54,7 +54,11 @@ void Graphic::WarnOnce(uint32_t key, const std::string& text) {
 
 void Graphic::OnEnable() {
     dirty_ = true;
-    if (!canvas())
+    // Looked up by component here: a canvas made in the same activation batch
+    // may not have awakened yet.
+    bool underCanvas = false;
+    for (const Object* o = &object(); o && !underCanvas; o = o->parent()) underCanvas = o->GetComponent<Canvas>();
+    if (!underCanvas)
         WarnOnce(kWarnNoCanvas, "Graphic '" + name() + "' is not under a Canvas and draws nothing");
 }
 

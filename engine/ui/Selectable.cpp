@@ -98,7 +98,9 @@ Selectable* Selectable::FindSelectable(Vector3 direction) const {
     float best = -std::numeric_limits<float>::infinity();
     Selectable* found = nullptr;
     for (Selectable* s : Registry()) {
-        if (s == this || !s->IsEligible() || s->navigation().mode == Navigation::Mode::None) continue;
+        if (s == this || &s->world() != &world() || !s->IsEligible() ||
+            s->navigation().mode == Navigation::Mode::None)
+            continue;
         const Vector3 v = s->CenterPoint() - from;
         const float dot = Vector3::Dot(dir, v);
         if (dot <= 0.0f) continue;

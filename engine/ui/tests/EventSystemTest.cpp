@@ -110,11 +110,42 @@ class Clicker : public Component, public IPointerClickHandler {
 public:
     std::vector<std::string>* out = nullptr;
     bool fail = false;
+    Component* destroyOnClick = nullptr;
     void OnPointerClick(PointerEventData&) override {
         out->push_back(name());
+        if (destroyOnClick) world().DestroyImmediate(*destroyOnClick);
         if (fail) throw std::runtime_error("click failed");
     }
 };
+
+// Destroys another object when deselected.
+class Wrecker : public Component, public IDeselectHandler {
+public:
+    Object* victim = nullptr;
+    void OnDeselect(BaseEventData&) override { world().DestroyImmediate(*victim); }
+};
+
+TEST(ExecuteEvents, HandlersDestroyedDuringDeliveryAreSkipped) {
+    World w;
+    std::vector<std::string> calls;
+    Object& o = w.CreateObject("O");
+    Clicker& first = o.AddComponent<Clicker>();
+    Clicker& second = o.AddComponent<Clicker>();
+    first.out = second.out = &calls;
+    first.destroyOnClick = &second;
+    PointerEventData data(nullptr);
+    EXPECT_TRUE(ExecuteEvents::Execute(&o, data, ExecuteEvents::pointerClickHandler));
+    EXPECT_EQ(calls.size(), 1u);
+
+    // The object about to be selected is destroyed by the deselect handler.
+    EventSystem& es = w.CreateObject("ES").AddComponent<EventSystem>();
+    Object& a = w.CreateObject("A");
+    Object& b = w.CreateObject("B");
+    a.AddComponent<Wrecker>().victim = &b;
+    es.SetSelectedGameObject(&a);
+    es.SetSelectedGameObject(&b);
+    EXPECT_EQ(es.currentSelectedGameObject(), nullptr);
+}
 
 TEST(ExecuteEvents, HierarchyFindsTheNearestEnabledHandler) {
     World w;

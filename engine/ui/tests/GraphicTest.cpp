@@ -176,6 +176,20 @@ TEST(Graphic, OutsideACanvasDrawsNothingAndSaysSoOnce) {
     EXPECT_EQ(log.Count("not under a Canvas"), 1);
     EXPECT_TRUE(render.recording()->draws().empty());
     EXPECT_EQ(img.canvas(), nullptr);
+
+    // A scene built in one batch, the graphic before its canvas: no warning, and it draws.
+    log.Clear();
+    {
+        auto batch = w.DeferActivation();
+        Object& g = w.CreateObject("Early");
+        g.AddComponent<Image>();
+        Object& cv = w.CreateObject("LateCanvas");
+        cv.AddComponent<Canvas>();
+        g.transform().SetParent(&cv.transform());
+    }
+    w.RunFrame();
+    EXPECT_EQ(log.Count("not under a Canvas"), 0);
+    EXPECT_EQ(render.recording()->draws().size(), 1u);
 }
 
 // Area of the triangles of a mesh in the xy plane.
