@@ -11,11 +11,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "input/CameraGazeBehaviour.h"
-#include "input/TriggerEventOnGaze.h"
 #include "shell/AudioPool.h"
 #include "shell/PlayerReferenceHolder.h"
 #include "shell/SetAmbientAudioOnEnable.h"
 #include "shell/UIController.h"
+#include "shell/interaction/GazeButton.h"
 
 namespace app {
 
@@ -64,7 +64,7 @@ void BuildAmbience(engine::World& world, const std::string& scene) {
     ambience.newAudio.push_back(change);
 }
 
-void AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color) {
+engine::MeshRenderer& AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color) {
     auto mesh = std::make_shared<engine::Mesh>(object.name() + " panel");
     const float x = size.x * 0.5f;
     const float y = size.y * 0.5f;
@@ -76,7 +76,9 @@ void AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color)
     object.AddComponent<engine::MeshFilter>().SetMesh(mesh);
     auto material = std::make_shared<engine::Material>("Unlit/Color");
     material->SetColor("_Color", color);
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(material);
+    return renderer;
 }
 
 engine::Object& BuildGazeButton(engine::World& world, const std::string& label, GazeDirection direction,
@@ -87,8 +89,9 @@ engine::Object& BuildGazeButton(engine::World& world, const std::string& label, 
     button.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
     button.transform().SetRotation(facing);
     button.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.2f, 0.02f});
-    AddPanel(button, engine::Vector3{0.3f, 0.2f, 0.0f}, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
-    auto& target = button.AddComponent<ZELT::Input::Gaze::TriggerEventOnGaze>();
+    engine::MeshRenderer& panel = AddPanel(button, engine::Vector3{0.3f, 0.2f, 0.0f}, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+    auto& target = button.AddComponent<ZELT::UI::GazeButton>();
+    target.overlay = &panel;
     target.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
     target.OnGazeSelectDown.Add(engine::Delegate<>(std::move(onSelect)));
     return button;

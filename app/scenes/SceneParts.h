@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scenes/BuildList.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
 
@@ -23,10 +24,10 @@ engine::Object& BuildRig(engine::World& world, const std::string& scene);
 void BuildAudioPool(engine::World& world, const std::string& scene);
 // Switches the ambience channel to a clip named after the scene when the scene starts.
 void BuildAmbience(engine::World& world, const std::string& scene);
-// A gaze button: a collider on the gaze layer in the given direction; a Select while it is gazed
-// at runs `onSelect`. Gazing at it adds the checkpoint "gaze <label>".
+// A gaze button: a panel with a collider on the gaze layer in the given direction, lit while gazed
+// at; a Select while it is gazed at runs `onSelect`. Gazing at it adds the checkpoint "gaze <label>".
 // A flat coloured panel of the given size facing the rig, drawn on its object.
-void AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color);
+engine::MeshRenderer& AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color);
 engine::Object& BuildGazeButton(engine::World& world, const std::string& label, GazeDirection direction,
                                 std::function<void()> onSelect);
 
