@@ -11,6 +11,7 @@
 #include "shell/OverlayCameraRenderer.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/TrophyManager.h"
+#include "shell/UIController.h"
 #include "shell/interaction/PSVRManager.h"
 
 namespace app {
@@ -40,6 +41,9 @@ void BuildBoot(engine::World& world) {
     auto& loader = application.AddComponent<ZELT::SceneManagement::S_SceneLoader>();
     loader.m_overlayRenderer = &overlay;
     loader.canUseInGameMenu = std::make_shared<BoolVariable>();
+    // The quit darkens the view through the live scene's fader.
+    ZELT::SceneManagement::S_SceneLoader::RegisterFadeToBlack(
+        [](float seconds) { ZELT::UI::UIController::FadeToBlack(seconds); });
 
     engine::Object& startUp = world.CreateObject("PSVRManager");
     startUp.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();
