@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
 #include "engine/input/InputTimeline.h"
@@ -182,7 +184,7 @@ TEST(RunTour, StillHeadsetStaysInTheMainMenuUntilTheTimeLimit) {
 }
 
 struct CommandFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("shuttle-run-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+    fs::path dir = fs::temp_directory_path() / ("shuttle-run-test-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     CommandFixture() { fs::remove_all(dir); fs::create_directories(dir); }
     ~CommandFixture() override { fs::remove_all(dir); }
