@@ -23,14 +23,16 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "flight/guidance/Score.h"
+#include "shell/TrophyManager.h"
 #include "shell/MaterialFader.h"
 
 class ScoreSheet : public engine::Component {
 public:
     using TextRef = engine::Handle<engine::ui::Text>;
 
-    // Trophy unlocking, set by whoever owns a trophy manager; empty when there is none (normal).
-    inline static std::function<void(int)> UnlockTrophy;
+    // Trophy unlocking: the live trophy manager's, which skips the unlock while there is none
+    // (normal outside the full application). Tests put their own in its place.
+    inline static std::function<void(int)> UnlockTrophy = &ZELT::PSVR::TrophyManager::TryUnlock;
 
     engine::Handle<engine::ui::Canvas> Canvas;
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;

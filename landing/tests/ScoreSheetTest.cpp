@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "flight/guidance/Score.h"
 #include "landing/ScoreSheet.h"
+#include "shell/TrophyManager.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
 
@@ -62,7 +63,7 @@ protected:
             std::make_shared<VXA::Ground::LandingSelector::SelectionSettings>();
     }
     ~ScoreSheetTest() override {
-        ScoreSheet::UnlockTrophy = nullptr;
+        ScoreSheet::UnlockTrophy = &ZELT::PSVR::TrophyManager::TryUnlock;
         VXA::Ground::PersistentLandingSettings::SelectionSettings.reset();
         engine::Time::SetTimeScale(1.0f);
     }
@@ -148,6 +149,21 @@ TEST_F(ScoreSheetTest, TrophyOnlyOnExtremeAndOnlyWithAManager) {
     ScoreSheet::UnlockTrophy = [this](int n) { unlocked.push_back(n); };
     sheet->DisplayScore(WithScore(900000));
     EXPECT_TRUE(unlocked.empty());
+}
+
+TEST_F(ScoreSheetTest, ThreeStarsOnExtremeUnlockThroughTheLiveTrophyManager) {
+    ScoreSheet::UnlockTrophy = &ZELT::PSVR::TrophyManager::TryUnlock;
+    SetDifficulty(Difficulty::Extreme);
+    {
+        engine::LogCapture log;  // no manager yet: skipped quietly
+        sheet->DisplayScore(WithScore(900000));
+        EXPECT_FALSE(log.Contains("TrophyID Unlocked"));
+    }
+    world.CreateObject("Trophies").AddComponent<ZELT::PSVR::TrophyManager>();
+    world.RunFrames(1);
+    engine::LogCapture log;
+    sheet->DisplayScore(WithScore(900000));
+    EXPECT_TRUE(log.Contains("TrophyID Unlocked: 0"));
 }
 
 TEST_F(ScoreSheetTest, StarsStayLitWhenTheCardIsFilledAgain) {
