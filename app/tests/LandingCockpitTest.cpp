@@ -269,3 +269,20 @@ TEST(LandingSceneStart, AnUnknownSceneryOrARunwayOutsideTheSiteIsRefusedByName) 
         EXPECT_NE(chooser->error().find(r.named), std::string::npos) << chooser->error();
     }
 }
+
+TEST(LandingSceneStart, AThirdRunwayEndColliderIsIgnoredWithAWarning) {
+    LandingSceneWorld w(AutolandSelection("KennedySpaceCenter Day", 0));
+    w.scenes.LoadScene(kLandingDayBuildIndex);
+    w.world.RunFrame();  // the scene is in; the controller starts a frame later
+    engine::Object& extra = w.world.CreateObject("ExtraEnd");
+    extra.SetTag("RunwayEndColliders");
+    extra.AddComponent<engine::BoxCollider>();
+    ASSERT_TRUE(w.world.RunUntil([&] { return w.controller() && w.controller()->Scenery(); }, 20));
+    for (const auto& box : w.controller()->RunwayEndColliders()) {
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->enabled());
+    }
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(),
+                            [](const std::string& l) { return l.find("more than two runway end colliders") != std::string::npos; }),
+              1);
+}

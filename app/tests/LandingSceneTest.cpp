@@ -228,3 +228,24 @@ TEST_F(PilotButtons, StickForwardPitchesDownWithInvertYAndTheTriggerIsTheSpeedbr
     EXPECT_GT(orbiter->InputChannels().Speedbrake, 0.5f);
     EXPECT_FLOAT_EQ(w->controller()->wheelBrake, orbiter->InputChannels().Speedbrake);
 }
+
+TEST(LandingSceneRepeat, TheSameStartValueFliesTheSameLanding) {
+    struct Outcome {
+        float stopTime = 0.0f;
+        engine::Vector3 position;
+    };
+    auto fly = [](unsigned startValue) {
+        LandingSceneWorld w(AutolandSelection("WhiteSandsSpaceHarbor Day", 1, 90.0f), startValue);
+        Outcome o;
+        if (!w.Load(kLandingDayBuildIndex)) return o;
+        w.world.RunUntil([&] { return w.wheelsStopped; }, 90 * 900);
+        o.stopTime = KORV::KorvTime::SimulatedTime();
+        o.position = w.orbiter()->Rigidbody()->position();
+        return o;
+    };
+    const Outcome a = fly(11);
+    const Outcome b = fly(11);
+    EXPECT_GT(a.stopTime, 0.0f);
+    EXPECT_EQ(a.stopTime, b.stopTime);
+    EXPECT_EQ(a.position, b.position);
+}
