@@ -332,13 +332,13 @@ TEST_F(CommandFixture, PicturesComeAfterEachSceneAndAtCheckpointsWithoutChanging
             others.push_back(line);
     }
     EXPECT_EQ(others, plain.lines) << "pictures change nothing else";
-    const std::vector<std::string> expected{"001-scene-mainmenu.png",
-                                            "002-placeholder-scaleofstars-build-7-stands-in-for-t.png",
-                                            "003-scene-scaleofstars.png", "004-scene-mainmenu.png"};
+    const std::vector<std::string> expected{"001-scene-mainmenu.png", "002-card.png",
+                                            "003-placeholder-exploreshuttle-build-10-stands-in-fo.png",
+                                            "004-scene-exploreshuttle.png", "005-scene-mainmenu.png"};
     EXPECT_EQ(names, expected);
     // 3.1 s after the scene's "loaded" line.
-    const auto loaded = f.Next("Scene: ScaleOfStars loaded in");
-    const auto picture = f.Next("run: picture 003-scene-scaleofstars.png");
+    const auto loaded = f.Next("Scene: ExploreShuttle loaded in");
+    const auto picture = f.Next("run: picture 004-scene-exploreshuttle.png");
     ASSERT_TRUE(loaded && picture);
     EXPECT_NEAR(*picture - *loaded, 3.1, 0.02);
     ASSERT_EQ(pictured.pictures.size(), expected.size());

@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/data/DataError.h"
 #include "engine/data/DataFolders.h"
 #include "engine/data/SavedSettings.h"
 #include "engine/runtime/Time.h"
 #include "landing/data/PersistentLandingSettings.h"
 #include "shell/GlobalSettings.h"
 #include "shell/TrophyManager.h"
+#include "shell/interaction/IntroContent.h"
 #include "shell/interaction/SceneLoader.h"
 #include "shell/tests/LoaderWorld.h"
 
@@ -428,6 +432,54 @@ TEST_F(SceneFlowTest, SkipNeedsTwoHeldSecondsAndFiresOnce) {
     skip.OnCircleDown();
     w.RunSeconds(2.5f);
     EXPECT_EQ(log.Count("LOADWITHFADE"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IntroContent, ShippedCardsAndClipsCoverEveryScene) {
+    const auto cards = VXA::Data::LoadIntroCards();
+    ASSERT_EQ(cards.size(), 19u);
+    for (const auto& card : cards) {
+        ASSERT_FALSE(card->_textlines.empty());
+        EXPECT_GT(card->duration, 0.0f);
+    }
+    EXPECT_EQ(cards[18]->_textlines[0], "Coming home");
+    const auto clips = VXA::Data::LoadIntroClips();
+    ASSERT_EQ(clips.size(), 18u);
+    for (const auto& clip : clips) EXPECT_GT(clip->length(), 0.0f);
+}
+
+TEST(IntroContent, BadCardListsAreRefusedNamingTheCard) {
+    const fs::path root = fs::path(testing::TempDir()) / "intro-content";
+    fs::remove_all(root);
+    fs::create_directories(root / "cards");
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Cards": [{"Name": "A", "Lines": ["a"], "Duration": -1, "UseCard": true}]})", "Cards[0] \"A\""},
+        {R"({"Cards": [{"Name": "B", "Lines": ["b"], "Duration": 99, "UseCard": true}]})", "Cards[0] \"B\""},
+        {R"({"Cards": [{"Name": "C", "Lines": ["c"], "Duration": 1, "Extra": 1}]})", "Extra"},
+        {R"({"Cards": )", "cards/Bad"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Bad" + std::to_string(n++);
+        { std::ofstream(root / "cards" / (name + ".json")) << c.text; }
+        engine::AssetStore store(root);
+        try {
+            VXA::Data::LoadIntroCards("cards/" + name, store);
+            ADD_FAILURE() << c.text;
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message == "cards/Bad" ? "cards/" + name : c.message),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
