@@ -432,6 +432,8 @@ TEST_F(SceneFlowTest, SkipNeedsTwoHeldSecondsAndFiresOnce) {
     skip.OnCircleDown();
     w.RunSeconds(2.5f);
     EXPECT_EQ(log.Count("LOADWITHFADE"), 1);
+    skip.OnCircleUp();
+    EXPECT_FALSE(w.menuFlag->Value);
 }
 
 }  // namespace
