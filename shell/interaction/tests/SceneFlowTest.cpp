@@ -344,6 +344,7 @@ TEST_F(SceneFlowTest, NightTestFollowsTheRegisteredSelectorElseTheHour) {
 TEST_F(SceneFlowTest, DayLandingButtonByDayAndOtherMenuEntries) {
     FlowWorld w;
     engine::Object& menuObject = w.world.CreateObject("Menu");
+    w.world.MarkPersistent(menuObject);  // outlives the changes for the test's sake
     auto& menu = menuObject.AddComponent<VXA::UI::MainMenuSceneLoader>();
     menu.LoadSceneByIndex(6);
     ASSERT_TRUE(w.Arrive(6));
@@ -373,6 +374,7 @@ TEST_F(SceneFlowTest, StaticsAccessorReachesBothLoaders) {
     }
     FlowWorld w;
     engine::Object& o = w.world.CreateObject("Accessor");
+    w.world.MarkPersistent(o);
     auto& accessor = o.AddComponent<VXA::StaticsAccessor>();
     w.product->SetIntroInt(4);
     accessor.LoadGameScene(12);
@@ -399,6 +401,7 @@ TEST_F(SceneFlowTest, SkipNeedsTwoHeldSecondsAndFiresOnce) {
     FlowWorld w;
     w.product->SetIntroInt(3);
     engine::Object& skipObject = w.world.CreateObject("Skip");
+    w.world.MarkPersistent(skipObject);
     auto& skip = skipObject.AddComponent<VXA::Ground::SkipLaunch>();
     skip.canUseInGameMenu = w.menuFlag;
     w.menuFlag->SetValue(true);
