@@ -18,7 +18,7 @@
 namespace {
 
 struct Content {
-    engine::AssetStore store{std::filesystem::path(SHUTTLE_BENCH_SOURCE_DIR) / "assets"};
+    engine::AssetStore store{std::filesystem::path(SHUTTLE_SOURCE_DIR) / "assets"};
     engine::AudioClipSet clips = engine::LoadAudioClipList("missions/TestMissionClips", {}, store);
     std::map<std::string, std::shared_ptr<engine::ui::Sprite>, std::less<>> pictures{
         {"TestPicture", engine::ui::Sprite::Create(nullptr, "TestPicture")}};

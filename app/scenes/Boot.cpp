@@ -13,6 +13,7 @@
 #include "shell/OverlayCameraRenderer.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/TrophyManager.h"
+#include "shell/UIController.h"
 #include "shell/interaction/IntroContent.h"
 #include "shell/interaction/PSVRManager.h"
 #include "shell/interaction/SceneLoader.h"
@@ -46,6 +47,9 @@ void BuildBoot(engine::World& world) {
     auto& loader = application.AddComponent<ZELT::SceneManagement::S_SceneLoader>();
     loader.m_overlayRenderer = &overlay;
     loader.canUseInGameMenu = std::make_shared<BoolVariable>();
+    // The quit darkens the view through the live scene's fader.
+    ZELT::SceneManagement::S_SceneLoader::RegisterFadeToBlack(
+        [](float seconds) { ZELT::UI::UIController::FadeToBlack(seconds); });
 
     // The product scene loader: cards, intro music, the story landings' presets and the four
     // orbital missions (stand-ins until the missions exist, each naming its logical scene).
