@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Object.h"
@@ -120,11 +121,31 @@ void LandingDriver::Update() {
                                         out.EquivalentAirspeedKts, out.GlideslopeError));
         if (report) report->Moment(KORV::ToString(mPhase));
     }
+    if (!FlightStateFinite()) {
+        // Nothing sensible follows from a state that is not a number: end here, with
+        // no trace row of it.
+        mEnded = true;
+        result->nonFinite = true;
+        result->endTime = t;
+        result->message = engine::Format(engine::Culture::Invariant(),
+                                         "the flight state is no longer finite at {0:0.00} s: flight ended", t);
+        engine::Log::Error(result->message);
+        return;
+    }
     if (report) report->Frame();
     if (mShowScoreTime < t) {
         mShowScoreTime = kNotScheduled;
         EndFlight();
     }
+}
+
+bool LandingDriver::FlightStateFinite() const {
+    const KORV::OutputChannels& out = orbiter->OutputChannels();
+    const engine::Vector3 p = orbiter->transform().position();
+    const auto finite = [](float v) { return std::isfinite(v); };
+    return finite(p.x) && finite(p.y) && finite(p.z) && finite(out.EquivalentAirspeedKts) &&
+           finite(out.AltitudeFt) && finite(out.Attitude.roll) && finite(out.Attitude.pitch) &&
+           finite(out.Attitude.heading) && finite(KORV::KorvTime::SimulatedTime());
 }
 
 void LandingDriver::OnStructureContact(const engine::Collision& c) {
