@@ -14,6 +14,10 @@
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataFolders.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using namespace app;
@@ -150,6 +154,52 @@ TEST(Reliability, PicturesThatFailAreReportedOnceAndDoNotStopTheFlight) {
     EXPECT_GE(r.pictureFailures, 2);
     EXPECT_EQ(log.Count("not written"), 1);
     EXPECT_FALSE(r.trace.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The project's aerodynamic asset with one change, written to a scratch asset folder.
+void WriteChangedAsset(const fs::path& root, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream in(engine::DataFolders::AssetsRoot() / "aero" / "orbiter.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    change(doc);
+    fs::create_directories(root / "aero");
+    std::ofstream(root / "aero" / "orbiter.json", std::ios::trunc) << doc.dump();
+}
+
+TEST(Reliability, AbsurdOrWrongAeroValuesAreRefusedAtLoad) {
+    ScratchFolder dir;
+    engine::LogCapture log;
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* expected;
+    };
+    const auto scaleTables = [](float k) {
+        return [k](nlohmann::json& d) {
+            for (auto& [name, rows] : d["tables"].items())
+                for (auto& row : rows)
+                    for (int i = 1; i < 4; ++i) row[static_cast<size_t>(i)] = row[static_cast<size_t>(i)].get<float>() * k;
+        };
+    };
+    const Case cases[] = {
+        {"area 1e30", [](nlohmann::json& d) { d["surfaces"][10]["area"] = 1e30; }, "beyond any vehicle"},
+        {"far centre", [](nlohmann::json& d) { d["surfaces"][7]["centreOfPressure"][0] = 1e6; }, "within"},
+        {"x1000", scaleTables(1000.0f), "beyond +-"},
+        {"all zero", scaleTables(0.0f), "model check"},
+        {"negated", scaleTables(-1.0f), "model check"},
+    };
+    for (const Case& c : cases) {
+        WriteChangedAsset(dir.path, c.change);
+        ScopedAssets assets(dir.path);
+        LandingOptions o;
+        o.maxSeconds = 5.0;
+        const LandingResult r = FlyLanding(o, {});
+        EXPECT_NE(r.setupError.find(c.expected), std::string::npos) << c.name << ": " << r.setupError;
+        EXPECT_TRUE(r.trace.empty()) << c.name;
+    }
 }
 
 }  // namespace
