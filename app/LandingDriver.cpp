@@ -10,6 +10,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Object.h"
@@ -60,6 +61,13 @@ void LandingDriver::Start() {
                                                   site.longitude, result->score.Data);
     nav->shortApproach = options.approach == ApproachKind::Short;
     orbiter->InitializeFlight(nav);
+    // The start value picks where in the turbulence field the flight is flown (the
+    // random generator was started with it before the scene was built).
+    if (options.randomStart != 1) {
+        const float x = engine::Random::Range(0.0f, 256.0f), y = engine::Random::Range(0.0f, 256.0f),
+                    z = engine::Random::Range(0.0f, 256.0f);
+        orbiter->SetTurbulenceOffset({x, y, z});
+    }
 
     auto autopilot = std::make_shared<KORV::AutoPilotConfiguration>();
     autopilot->FullAutoland = !options.script.has_value();

@@ -467,6 +467,7 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
     input.BodyAirflow = o.mBodyAirflow;
     input.Density = o.mAirData.Density();
     input.Turbulence = o.mInputChannels->Wind ? o.mInputChannels->Wind->Turbulence : 0.0f;
+    input.TurbulenceOffset = o.mTurbulenceOffset;
     const ForceAndMoment result =
         KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface, o.mRightWingtipSurface, o.mWingtips,
                                 o.mAeroBatches);

@@ -203,3 +203,22 @@ TEST(Reliability, AbsurdOrWrongAeroValuesAreRefusedAtLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Reliability, TheStartValueMovesTheTurbulenceAndRepeatsExactly) {
+    engine::LogCapture log;
+    const auto fly = [](unsigned start) {
+        LandingOptions o;
+        o.turbulence = 2.0f;
+        o.randomStart = start;
+        o.maxSeconds = 60.0;
+        return TraceCsv(FlyLanding(o, {}).trace);
+    };
+    const std::string a = fly(2);
+    EXPECT_EQ(a, fly(2));
+    EXPECT_NE(a, fly(4294967295u));
+    EXPECT_NE(a, fly(1));
+}
+
+}  // namespace
