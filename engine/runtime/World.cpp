@@ -771,8 +771,8 @@ Object& World::CloneTree(const Object& original, const Pose& pose, RemapTable& t
             dst->Attach(std::move(copy), c->hooks_, c->cloner_);
         }
     }
-    for (const auto& [src, dst] : copies) {
-        (void)src;
+    for (const auto& copied : copies) {
+        Component* dst = copied.second;  // a plain name: clang 14 cannot capture a structured binding
         Guarded([&] { dst->RemapReferences(table); });
     }
     return root;

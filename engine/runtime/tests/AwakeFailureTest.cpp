@@ -27,8 +27,8 @@ public:
 
 TEST(AwakeFailure, ObjectDoesNotStartInABatchAndTheReasonIsKept) {
     LogCapture log;
+    Transcript t;  // outlives the world, whose end still writes into it
     World world;
-    Transcript t;
     {
         auto batch = world.DeferActivation();
         Object& vehicle = world.CreateObject("Vehicle");
@@ -61,8 +61,8 @@ TEST(AwakeFailure, ObjectDoesNotStartInABatchAndTheReasonIsKept) {
 
 TEST(AwakeFailure, ImmediateAddAndReenableDoNotStartIt) {
     LogCapture log;
+    Transcript t;  // outlives the world, whose end still writes into it
     World world;
-    Transcript t;
     Object& o = world.CreateObject("Lone");
     o.AddComponent<FailingAwake>(t, "Bad");
     o.SetActive(false);
