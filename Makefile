@@ -28,7 +28,8 @@ test: build build-asan
 # make fuzz: builds the libFuzzer harnesses with clang and runs each for FUZZ_SECONDS
 #            on its corpus in fuzz/corpus/ (new inputs go to build-fuzz/corpus/).
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS = input_script input_trace replay_file star_csv aero_asset atmosphere_coefficients saved_settings
+FUZZ_TARGETS = input_script input_trace replay_file star_csv aero_asset atmosphere_coefficients saved_settings \
+               clip_list best_scores noise_permutation catalogue_file timeline
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSHUTTLE_FUZZ=ON -DSHUTTLE_BENCH=OFF -DSHUTTLE_DATA_DIR=$(SHUTTLE_DATA_DIR)
