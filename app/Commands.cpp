@@ -1,9 +1,17 @@
 #include "app/Commands.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/CatalogueCommand.h"
 #include "app/LandingOptions.h"
@@ -36,7 +44,18 @@ struct LandArgs {
     bool quiet = false;
 };
 
+// The range checks of the option parser let NaN through (every comparison with it is false).
+void RequireFinite(const char* option, double value) {
+    if (!std::isfinite(value)) throw std::runtime_error(std::string(option) + " must be a finite number");
+}
+
 LandingOptions ToOptions(const LandArgs& a) {
+    RequireFinite("--turn", a.turn);
+    RequireFinite("--wind", a.wind);
+    RequireFinite("--wind-direction", a.windDirection);
+    RequireFinite("--gust", a.gust);
+    RequireFinite("--turbulence", a.turbulence);
+    RequireFinite("--max-seconds", a.maxSeconds);
     LandingOptions o;
     o.site = ParseSite(a.site);
     o.approach = ParseApproach(a.approach);
@@ -61,36 +80,106 @@ LandingOptions ToOptions(const LandArgs& a) {
     return o;
 }
 
+// Makes the output folders before the flight. On a failure the folders made here are
+// removed again, so that a refused command leaves nothing behind.
+bool MakeOutputFolders(const LandingOptions& options) {
+    std::vector<std::filesystem::path> made;
+    const auto undo = [&] {
+        std::error_code ignored;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) std::filesystem::remove(*it, ignored);
+    };
+    const std::pair<const char*, const std::string*> folders[] = {
+        {"--out", &options.outputDir}, {"--hud-png", &options.hudPngDir}, {"--cockpit-png", &options.cockpitPngDir}};
+    for (const auto& [option, dir] : folders) {
+        if (dir->empty()) continue;
+        std::error_code ec;
+        // Every missing folder on the way, outermost first, so that it can be undone.
+        std::vector<std::filesystem::path> missing;
+        for (std::filesystem::path p = std::filesystem::absolute(*dir, ec).lexically_normal(); !ec && !p.empty();
+             p = p.parent_path()) {
+            std::error_code statusError;
+            if (std::filesystem::symlink_status(p, statusError).type() != std::filesystem::file_type::not_found ||
+                p == p.parent_path())
+                break;
+            missing.push_back(p);
+        }
+        std::filesystem::create_directories(*dir, ec);
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+            if (std::filesystem::is_directory(*it)) made.push_back(*it);
+        if (ec || !std::filesystem::is_directory(*dir)) {
+            std::fprintf(stderr, "shuttle land: %s %s: cannot make the folder: %s\n", option, dir->c_str(),
+                         ec ? ec.message().c_str() : "a file of that name is in the way");
+            undo();
+            return false;
+        }
+        if (::access(dir->c_str(), W_OK | X_OK) != 0) {
+            std::fprintf(stderr, "shuttle land: %s %s: the folder is not writable: %s\n", option, dir->c_str(),
+                         std::strerror(errno));
+            undo();
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunLand(const LandArgs& args) {
     LandingOptions options;
     try {
         options = ToOptions(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shuttle land: %s\n", e.what());
-        return 2;
+        return kExitBadInput;
     }
     if ((options.writeTrace || options.writeReplay) && options.outputDir.empty()) {
         std::fprintf(stderr, "shuttle land: --trace and --replay need --out DIR\n");
-        return 2;
+        return kExitBadInput;
     }
-    if (options.quiet) engine::Log::SetStderr(false);
+    if (!MakeOutputFolders(options)) return kExitBadInput;
+    int quietSink = -1;
+    if (options.quiet) {
+        // Quiet drops the log's messages, not its warnings and errors.
+        engine::Log::SetStderr(false);
+        quietSink = engine::Log::AddSink([](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Message) return;
+            std::fprintf(stderr, "%s%s\n", e.level == engine::LogLevel::Warning ? "warning: " : "error: ",
+                         e.text.c_str());
+        });
+    }
+    struct SinkRemover {
+        int id;
+        ~SinkRemover() {
+            if (id >= 0) engine::Log::RemoveSink(id);
+        }
+    } removeSink{quietSink};
     const LandingResult result = FlyLanding(options, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    if (!options.outputDir.empty()) {
+    if (!result.setupError.empty()) {
+        std::fprintf(stderr, "shuttle land: the flight cannot start: %s\n", result.setupError.c_str());
+        return kExitBadInput;
+    }
+    int code = result.finished ? kExitOk : kExitNotFinished;
+    if (result.nonFinite) code = kExitNonFinite;
+    if (!options.outputDir.empty() && options.writeTrace) {
         try {
-            std::filesystem::create_directories(options.outputDir);
-            if (options.writeTrace)
-                engine::WriteFileAtomically(std::filesystem::path(options.outputDir) / "trace.csv", TraceCsv(result.trace));
+            engine::WriteFileAtomically(std::filesystem::path(options.outputDir) / "trace.csv", TraceCsv(result.trace));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "shuttle land: cannot write the output: %s\n", e.what());
-            return 1;
+            code = kExitOutputFailed;
         }
+    }
+    if (options.writeReplay && !result.replayError.empty()) {
+        std::fprintf(stderr, "shuttle land: --replay: %s\n", result.replayError.c_str());
+        code = kExitOutputFailed;
+    }
+    if (result.pictureFailures > 0) {
+        std::fprintf(stderr, "shuttle land: %d picture(s) could not be written\n", result.pictureFailures);
+        if (code == kExitOk) code = kExitOutputFailed;
     }
     std::printf("simulated %.1f s in %.2f s of wall time (%.0f times real time)\n", result.endTime, result.wallSeconds,
                 result.wallSeconds > 0.0 ? result.endTime / result.wallSeconds : 0.0);
-    return result.finished ? 0 : 1;
+    return code;
 }
 
 }  // namespace
@@ -129,6 +218,32 @@ void RegisterCommands(CLI::App& cli) {
 
     AddCatalogueCommand(cli);
     RegisterRunCommand(cli);
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+    CLI::App cli{"shuttle: space-shuttle flight and experience simulation, headless"};
+    cli.require_subcommand(1);
+    RegisterCommands(cli);
+    // "--out=" with nothing after the sign would take the next argument as its value
+    // (a folder named "--trace"): an empty value is refused.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() > 3 && arg.substr(0, 2) == "--" && arg.back() == '=' &&
+            arg.find('=') == arg.size() - 1) {
+            std::fprintf(stderr, "%.*s needs a value after '='\n", static_cast<int>(arg.size() - 1), arg.data());
+            return kExitBadInput;
+        }
+    }
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();  // the subcommand's own outcome
+    } catch (const CLI::ParseError& e) {
+        const int printed = cli.exit(e);  // prints help, or the parser's message
+        return printed == 0 ? kExitOk : kExitBadInput;
+    }
+    return kExitOk;
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Object.h"
@@ -59,6 +61,13 @@ void LandingDriver::Start() {
                                                   site.longitude, result->score.Data);
     nav->shortApproach = options.approach == ApproachKind::Short;
     orbiter->InitializeFlight(nav);
+    // The start value picks where in the turbulence field the flight is flown (the
+    // random generator was started with it before the scene was built).
+    if (options.randomStart != 1) {
+        const float x = engine::Random::Range(0.0f, 256.0f), y = engine::Random::Range(0.0f, 256.0f),
+                    z = engine::Random::Range(0.0f, 256.0f);
+        orbiter->SetTurbulenceOffset({x, y, z});
+    }
 
     auto autopilot = std::make_shared<KORV::AutoPilotConfiguration>();
     autopilot->FullAutoland = !options.script.has_value();
@@ -120,11 +129,31 @@ void LandingDriver::Update() {
                                         out.EquivalentAirspeedKts, out.GlideslopeError));
         if (report) report->Moment(KORV::ToString(mPhase));
     }
+    if (!FlightStateFinite()) {
+        // Nothing sensible follows from a state that is not a number: end here, with
+        // no trace row of it.
+        mEnded = true;
+        result->nonFinite = true;
+        result->endTime = t;
+        result->message = engine::Format(engine::Culture::Invariant(),
+                                         "the flight state is no longer finite at {0:0.00} s: flight ended", t);
+        engine::Log::Error(result->message);
+        return;
+    }
     if (report) report->Frame();
     if (mShowScoreTime < t) {
         mShowScoreTime = kNotScheduled;
         EndFlight();
     }
+}
+
+bool LandingDriver::FlightStateFinite() const {
+    const KORV::OutputChannels& out = orbiter->OutputChannels();
+    const engine::Vector3 p = orbiter->transform().position();
+    const auto finite = [](float v) { return std::isfinite(v); };
+    return finite(p.x) && finite(p.y) && finite(p.z) && finite(out.EquivalentAirspeedKts) &&
+           finite(out.AltitudeFt) && finite(out.Attitude.roll) && finite(out.Attitude.pitch) &&
+           finite(out.Attitude.heading) && finite(KORV::KorvTime::SimulatedTime());
 }
 
 void LandingDriver::OnStructureContact(const engine::Collision& c) {

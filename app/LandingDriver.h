@@ -72,6 +72,7 @@ public:
 
 private:
     void CheckReplayPosition();
+    bool FlightStateFinite() const;
     float TurnAngle() const;
     void Print(const std::string& line);
     void ShowScoreIn(float seconds);

@@ -1,11 +1,13 @@
 #include "app/LandingOptions.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/data/Files.h"
 
 namespace app {
 
@@ -51,28 +53,103 @@ ApproachKind ParseApproach(const std::string& text) {
 }
 
 const InputStep& InputScript::At(double t) const {
-    size_t i = 0;
+    if (steps.empty()) return steps.at(0);  // throws: a script always has a step
+    // Flights ask for times in order: go on from the last step found, and search
+    // afresh only when the time goes back.
+    size_t i = mCursor < steps.size() ? mCursor : 0;
+    if (t < steps[i].time) {
+        const auto after = std::upper_bound(steps.begin(), steps.end(), t,
+                                            [](double time, const InputStep& s) { return time < s.time; });
+        i = after == steps.begin() ? 0 : static_cast<size_t>(after - steps.begin()) - 1;
+    }
     while (i + 1 < steps.size() && steps[i + 1].time <= t) ++i;
-    return steps.at(i);
+    mCursor = i;
+    return steps[i];
 }
+
+namespace {
+
+// A value from the file as a message shows it: control characters (NUL included)
+// as \xNN, and cut after 40 characters.
+std::string Shown(std::string_view text) {
+    constexpr size_t kMaxShown = 40;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    size_t n = 0;
+    for (const char c : text) {
+        if (n++ == kMaxShown) {
+            out += "...";
+            break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The DOM builder of the JSON library, keeping where the text went wrong (also for a
+// number too large for a double, which the library reports without a place).
+class PlacedDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit PlacedDomParser(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        failed = true;
+        where = position;
+        lastToken = token;
+        const std::string what = e.what();
+        // The library's text after its "[json.exception...] " tag, without the token it repeats.
+        const size_t tag = what.find("] ");
+        reason = tag == std::string::npos ? what : what.substr(tag + 2);
+        const size_t token_at = reason.find("; last read:");
+        if (token_at != std::string::npos) reason.resize(token_at);
+        const size_t quote = reason.find(" '");
+        if (reason.rfind("number overflow", 0) == 0 && quote != std::string::npos) reason.resize(quote);
+        return false;
+    }
+    bool failed = false;
+    std::size_t where = 0;
+    std::string lastToken;
+    std::string reason;
+};
+
+}  // namespace
 
 InputScript ParseInputScript(const std::string& jsonText) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(std::string("input script is not valid JSON: ") + e.what());
+    PlacedDomParser sax(doc);
+    const bool ok = nlohmann::json::sax_parse(jsonText, &sax);
+    if (!ok || sax.failed) {
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < sax.where && i < jsonText.size(); ++i) {
+            if (jsonText[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw std::runtime_error("input script is not valid JSON at line " + std::to_string(line) + ", column " +
+                                 std::to_string(column) + ": " + Shown(sax.reason) + " (near '" +
+                                 Shown(sax.lastToken) + "')");
     }
     if (!doc.is_array()) throw std::runtime_error("input script must be a JSON array of steps");
     if (doc.empty()) throw std::runtime_error("input script has no steps");
     InputScript script;
+    script.steps.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
         const auto& e = doc[i];
         if (!e.is_object()) throw ScriptError(i, "not an object");
         for (auto it = e.begin(); it != e.end(); ++it) {
             const std::string& k = it.key();
             if (k != "time" && k != "stickX" && k != "stickY" && k != "trigger" && k != "buttons")
-                throw ScriptError(i, "unknown key \"" + k + "\"");
+                throw ScriptError(i, "unknown key \"" + Shown(k) + "\"");
         }
         if (!e.contains("time") || !e.at("time").is_number()) throw ScriptError(i, "missing numeric \"time\"");
         InputStep step;
@@ -86,11 +163,13 @@ InputScript ParseInputScript(const std::string& jsonText) {
         if (e.contains("buttons")) {
             const auto& b = e.at("buttons");
             if (!b.is_array()) throw ScriptError(i, "\"buttons\" must be an array of names");
+            if (b.size() > kMaxButtonsPerStep)
+                throw ScriptError(i, "more than " + std::to_string(kMaxButtonsPerStep) + " buttons");
             for (const auto& name : b) {
                 if (!name.is_string()) throw ScriptError(i, "button names must be strings");
-                const std::string n = name.get<std::string>();
+                const std::string& n = name.get_ref<const std::string&>();
                 if (n.size() != 7 || n.rfind("Button", 0) != 0 || n[6] < '0' || n[6] > '5')
-                    throw ScriptError(i, "unknown button \"" + n + "\" (Button0..Button5)");
+                    throw ScriptError(i, "unknown button \"" + Shown(n) + "\" (Button0..Button5)");
                 step.buttons.push_back(n[6] - '0');
             }
         }
@@ -100,13 +179,15 @@ InputScript ParseInputScript(const std::string& jsonText) {
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read input script \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     try {
-        return ParseInputScript(text.str());
-    } catch (const std::runtime_error& e) {
+        text = engine::ReadTextFile(path, kMaxInputScriptBytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("input script: ") + e.what());
+    }
+    try {
+        return ParseInputScript(text);
+    } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
 }

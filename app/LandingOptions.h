@@ -1,6 +1,7 @@
 // Options of `shuttle land` and the pilot input script it can fly instead of autoland.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +32,17 @@ struct InputStep {
 
 struct InputScript {
     std::vector<InputStep> steps;
-    // The step in force at time t (the first step before its time).
+    // The step in force at time t (the first step before its time). Going on from
+    // the step found last, so a flight asking in time order walks the script once.
     const InputStep& At(double t) const;
+
+private:
+    mutable size_t mCursor = 0;
 };
+
+// Largest input script file read, and most button names in one step (six buttons).
+constexpr size_t kMaxInputScriptBytes = size_t{64} << 20;
+constexpr size_t kMaxButtonsPerStep = 6;
 
 // Parses a script: a JSON array of objects with "time" and any of "stickX",
 // "stickY", "trigger", "buttons" (names "Button0".."Button5"). Times must be

@@ -74,19 +74,32 @@ void LandingReport::Frame() {
     }
 }
 
-void LandingReport::Pictures(const std::string& moment) const {
+void LandingReport::Pictures(const std::string& moment) {
     if (mOptions.hudPngDir.empty() && mOptions.cockpitPngDir.empty()) return;
     char stem[96];
     std::snprintf(stem, sizeof stem, "%07.2f_%s", static_cast<double>(KORV::KorvTime::SimulatedTime()), moment.c_str());
+    // A picture that fails never stops the flight: the first failure is logged, every
+    // one is counted, and the run's outcome says so.
+    const auto failed = [&](const std::string& what) {
+        if (mResult.pictureFailures++ == 0)
+            engine::Log::Warning(what + " (further picture failures are counted, not logged)");
+    };
     std::string error;
-    if (!mOptions.hudPngDir.empty() && mHud) {
-        std::filesystem::create_directories(mOptions.hudPngDir);
-        if (!KORV::WriteHudPng(*mHud, (std::filesystem::path(mOptions.hudPngDir) / ("hud_" + std::string(stem) + ".png")).string(), &error))
-            engine::Log::Warning("HUD picture not written: " + error);
-    }
-    if (!mOptions.cockpitPngDir.empty()) {
-        if (!KORV::WriteCockpitPngs(mOrbiter.CollectPrimaryFlightDisplay(), mOptions.cockpitPngDir, stem, &error))
-            engine::Log::Warning("Cockpit pictures not written: " + error);
+    try {
+        if (!mOptions.hudPngDir.empty() && mHud) {
+            error.clear();
+            std::error_code ec;
+            std::filesystem::create_directories(mOptions.hudPngDir, ec);
+            if (!KORV::WriteHudPng(*mHud, (std::filesystem::path(mOptions.hudPngDir) / ("hud_" + std::string(stem) + ".png")).string(), &error))
+                failed("HUD picture not written: " + error);
+        }
+        if (!mOptions.cockpitPngDir.empty()) {
+            error.clear();
+            if (!KORV::WriteCockpitPngs(mOrbiter.CollectPrimaryFlightDisplay(), mOptions.cockpitPngDir, stem, &error))
+                failed("Cockpit pictures not written: " + error);
+        }
+    } catch (const std::exception& e) {
+        failed(std::string("Pictures not written: ") + e.what());
     }
 }
 
@@ -102,6 +115,8 @@ void LandingReport::PrintOutcome() const {
             s.MaingearTouchdownDetails.DistanceToCenterline));
         mPrint(engine::Format(engine::Culture::Invariant(), "maximum gear loads: left {0:#,##0} lb, right {1:#,##0} lb, nose {2:#,##0} lb",
                               s.MaximumGearLoad.MainLeft, s.MaximumGearLoad.MainRight, s.MaximumGearLoad.Nose));
+        mPrint(mResult.message);
+    } else if (mResult.nonFinite) {
         mPrint(mResult.message);
     } else {
         mPrint(engine::Format(engine::Culture::Invariant(), "the flight did not end within {0:0} s of simulated time", mOptions.maxSeconds));

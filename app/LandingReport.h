@@ -40,7 +40,7 @@ public:
     void PrintOutcome() const;
 
 private:
-    void Pictures(const std::string& moment) const;
+    void Pictures(const std::string& moment);
 
     const LandingOptions& mOptions;
     const KORV::OrbiterImplementation& mOrbiter;

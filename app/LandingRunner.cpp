@@ -27,6 +27,11 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
     engine::World world;
     engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     const LandingScene scene = BuildLandingScene(world, options, result);
+    if (!world.awakeFailures().empty()) {
+        result.setupError = world.awakeFailures().front();
+        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        return result;
+    }
     LandingDriver* driver = scene.driver;
     LandingReport report(options, *scene.vehicle.orbiter, *scene.runway, scene.vehicle.hud, result, print);
     driver->report = &report;
@@ -38,7 +43,10 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
     result.timedOut = !driver->ended();
     if (!result.finished) result.endTime = KORV::KorvTime::SimulatedTime();
 
-    if (options.writeReplay && driver->ended()) {
+    if (options.writeReplay && (!driver->ended() || result.nonFinite)) {
+        result.replayError = "the flight did not finish: no replay written";
+        if (print) print("no replay: the flight did not finish");
+    } else if (options.writeReplay) {
         driver->PlayReplay(world);
         result.replayFrames = driver->orbiter->ReplayFrames();
         result.replayMetadata = driver->orbiter->ReplayMetadata();

@@ -37,6 +37,13 @@ struct LandingResult {
     float endTime = 0.0f;
     Score score;
     std::string message;
+    // Why the flight did not start (a component of the scene failed to set up, e.g. the
+    // aerodynamic asset could not be read); the flight is not flown then.
+    std::string setupError;
+    // The vehicle's state stopped being finite numbers; the flight ended at once, with
+    // `message` saying when.
+    bool nonFinite = false;
+    int pictureFailures = 0;  // pictures that could not be written (the first is logged)
     std::vector<TraceRow> trace;      // every 0.1 s of simulated time
     std::vector<std::string> events;  // phase changes and gear events, as printed
     double wallSeconds = 0.0;  // wall time of the flight itself (not the replay check)

@@ -1,5 +1,7 @@
 #include "cockpit/HudSymbology.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -38,6 +40,14 @@ bool Lit(HudBehaviour::ElementVisibility v) { return static_cast<bool>(v); }
 
 // Truncation toward zero that stays defined for any float (NaN reads 0, huge
 // values stop at the int range).
+// A tape's value held within +-1e9, where every label it draws is an int; NaN stays
+// NaN (the tape then draws nothing).
+float TapeValue(float v) {
+    constexpr float kLimit = 1e9f;
+    if (v != v) return v;
+    return v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v);
+}
+
 int Truncate(float v) {
     if (!(v == v)) return 0;
     if (v >= 2147483520.0f) return 2147483520;
@@ -294,11 +304,13 @@ Text HudSymbology::AirspeedTapeLabel(int a) {
     return Decimal(a);
 }
 
-int HudSymbology::AltitudeTape(float altitude, TapeEntry (&out)[MaxTapeEntries]) {
+int HudSymbology::AltitudeTape(float altitudeIn, TapeEntry (&out)[MaxTapeEntries]) {
     int n = 0;
+    // Beyond any flight the tape stands still at its end, so that its labels stay integers.
+    const float altitude = TapeValue(altitudeIn);
     const int base = Truncate(altitude / 500.0f);
     for (int i = -5; i <= 5; ++i) {
-        const int a = (i + base) * 500;
+        const int a = static_cast<int>((static_cast<int64_t>(i) + base) * 500);
         // 500 ft is 25 G, higher altitudes up.
         const float y = (static_cast<float>(a) - altitude) / 500.0f * 25.0f * G;
         if (!(y > -1125.0f && y < 1125.0f)) continue;
@@ -310,9 +322,10 @@ int HudSymbology::AltitudeTape(float altitude, TapeEntry (&out)[MaxTapeEntries])
     return n;
 }
 
-int HudSymbology::AirspeedTape(float airspeed, TapeEntry (&out)[MaxTapeEntries]) {
+int HudSymbology::AirspeedTape(float airspeedIn, TapeEntry (&out)[MaxTapeEntries]) {
     int n = 0;
-    const int base = Truncate(airspeed / 10.0f) * 10;
+    const float airspeed = TapeValue(airspeedIn);
+    const int base = static_cast<int>(static_cast<int64_t>(Truncate(airspeed / 10.0f)) * 10);
     for (int o = -25; o <= 25; o += 5) {
         const int a = o + base;
         // 5 knots is 25 G, higher speeds down.

@@ -1,6 +1,7 @@
 #include "orbiter/OrbiterImplementation.h"
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "cockpit/AudioController.h"
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "cockpit/HudBehaviour.h"
+#include "flight/aero/AeroModel.h"
 #include "flight/atmosphere/AtmosphereModel.h"
 #include "flight/control/FlightControlSystem.h"
 #include "flight/guidance/Navigation.h"
@@ -70,12 +72,36 @@ const engine::Matrix4x4* OrbiterImplementation::RunwayMatrixInverse() const {
     return mNavigation ? &mNavigation->mRunwayMatrixInverse : nullptr;
 }
 
+namespace {
+// The asset of the flight, checked once against known evaluations. One that fails
+// (tables that read well but are wrong) gives way, with one warning, to the
+// project's own asset; when that fails too, or is the same file, the vehicle cannot
+// be built.
+AeroModel LoadCheckedAeroModel() {
+    const std::filesystem::path path = AeroModel::DefaultPath(engine::DataFolders::AssetsRoot());
+    AeroModel model(path);
+    std::string why = model.CheckKnownEvaluation();
+    if (why.empty()) return model;
+    const std::filesystem::path own = engine::DataFolders::AssetsRoot() / "aero" / "orbiter.json";
+    std::error_code ec;
+    if (!std::filesystem::equivalent(own, path, ec) && std::filesystem::exists(own, ec)) {
+        engine::Log::Warning("aero asset " + path.string() + " fails the model check (" + why + "); using " +
+                             own.string());
+        AeroModel fallback(own);
+        const std::string fallbackWhy = fallback.CheckKnownEvaluation();
+        if (fallbackWhy.empty()) return fallback;
+        why += "; " + own.string() + ": " + fallbackWhy;
+    }
+    throw std::runtime_error("aero asset " + path.string() + ": fails the model check: " + why);
+}
+}  // namespace
+
 void OrbiterImplementation::Awake() {
     engine::Physics::SetAutoSimulation(false);
     if (!Audio) throw std::invalid_argument("Audio not set in OrbiterImplementation");
     mAudioController = std::make_unique<AudioController>(*this);
 
-    Surfaces = AeroModel(AeroModel::DefaultPath(engine::DataFolders::AssetsRoot())).CreateSurfaces();
+    Surfaces = LoadCheckedAeroModel().CreateSurfaces();
     mControlSurfaceGroups = ControlSurfaceGroups(Surfaces);
 
     engine::Log::Message("Orbiter vehicle ready: 57 aerodynamic surfaces, 180 physics steps a second");
@@ -441,6 +467,7 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
     input.BodyAirflow = o.mBodyAirflow;
     input.Density = o.mAirData.Density();
     input.Turbulence = o.mInputChannels->Wind ? o.mInputChannels->Wind->Turbulence : 0.0f;
+    input.TurbulenceOffset = o.mTurbulenceOffset;
     const ForceAndMoment result =
         KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface, o.mRightWingtipSurface, o.mWingtips,
                                 o.mAeroBatches);

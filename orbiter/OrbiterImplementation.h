@@ -92,6 +92,9 @@ public:
     KORV::OutputChannels& OutputChannels() { return *mOutputChannels; }
     const KORV::OutputChannels& OutputChannels() const { return *mOutputChannels; }
 
+    // Where in the noise field the turbulence is taken (noise units; the field repeats
+    // every 256): flights with different offsets meet different gusts.
+    void SetTurbulenceOffset(engine::Vector3 offset) { mTurbulenceOffset = offset; }
     void InitializeFlight(std::shared_ptr<Navigation> navigation);
     void Simulate();
     void ChangeState(State state);
@@ -195,6 +198,7 @@ private:
     AeroForceBatches mAeroBatches;  // the force sum's, kept between steps
     ForceAndMoment mAeroForces;
     engine::Vector3 mBodyAirflow;
+    engine::Vector3 mTurbulenceOffset;
     engine::Vector3 mAirflow;
     Replay::ReplayMetadata mReplayMetadata;
     State mState = State::SIMULATION_RUNNING;

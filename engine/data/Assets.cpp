@@ -115,7 +115,7 @@ std::shared_ptr<const std::string> AssetStore::LoadText(std::string_view name) {
     if (auto cached = Lookup(*state_, type, file)) return std::static_pointer_cast<const std::string>(cached);
     std::shared_ptr<const void> text;
     try {
-        text = std::make_shared<const std::string>(ReadTextFile(file));
+        text = std::make_shared<const std::string>(ReadTextFile(file, std::size_t{64} << 20));
     } catch (const DataError& e) {
         throw DataError("text resource " + Quoted(name) + ": " + e.what());
     }

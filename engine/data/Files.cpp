@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 template <class Out>
 Out ReadWhole(const fs::path& file, std::size_t maxSize) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO cannot hang the open; it is refused just below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw DataError("cannot read " + file.string() + ": " + ErrnoText(errno));
     struct Closer {
         int fd;
@@ -29,6 +31,11 @@ Out ReadWhole(const fs::path& file, std::size_t maxSize) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw DataError("cannot read " + file.string() + ": " + ErrnoText(errno));
     if (S_ISDIR(st.st_mode)) throw DataError("cannot read " + file.string() + ": it is a folder");
+    if (!S_ISREG(st.st_mode)) throw DataError("cannot read " + file.string() + ": it is not a regular file");
+    if (static_cast<std::uintmax_t>(st.st_size) > maxSize) {
+        throw DataError("cannot read " + file.string() + ": larger than the limit of " +
+                        std::to_string(maxSize) + " bytes");
+    }
     Out out;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[64 * 1024];
@@ -46,6 +53,29 @@ Out ReadWhole(const fs::path& file, std::size_t maxSize) {
         out.insert(out.end(), buffer, buffer + n);
     }
     return out;
+}
+
+// Temporary files of `file` left by a process that no longer runs (killed mid-write):
+// "<name>.tmp-<pid>-<n>" with a pid that is gone. Those of live processes are kept.
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+        const long pid = std::stol(rest.substr(0, dash));
+        if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 bool IsWithin(const fs::path& base, const fs::path& p) {
@@ -93,6 +123,7 @@ std::string ReadTextFile(const fs::path& file, std::size_t maxSize) {
 void WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    RemoveStaleTemporaries(folder, file);
     const fs::path temp = folder / (file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                                     "-" + std::to_string(counter.fetch_add(1)));
     const auto fail = [&](std::string_view step, int error) {

@@ -36,7 +36,8 @@ void SavedSettings::Load() {
 
     std::string problem;
     try {
-        const Json doc = ParseJson(ReadTextFile(file_), file_.string());
+        // Settings are a few numbers: a file beyond 1 MiB is not ours.
+        const Json doc = ParseJson(ReadTextFile(file_, std::size_t{1} << 20), file_.string());
         if (!doc.is_object()) throw DataError("the file does not hold a JSON object");
         decltype(values_) loaded;
         for (auto it = doc.begin(); it != doc.end(); ++it) {

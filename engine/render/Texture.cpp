@@ -9,10 +9,14 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
 
 namespace engine {
 
 namespace {
+
+// A picture file larger than this is refused unread.
+constexpr std::size_t kMaxPngFileBytes = 64u << 20;
 std::atomic<uint64_t> gNextTextureId{1};
 
 uint8_t ToByte(float v) {
@@ -165,12 +169,13 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const uint8_t> bytes, 
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        SetError(error, "cannot open " + file.string());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(file, kMaxPngFileBytes);
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     auto tex = DecodePNG(bytes, &why);
     if (!tex) {
@@ -218,14 +223,11 @@ bool Texture2D::SavePNG(const std::filesystem::path& file, std::string* error) c
         SetError(error, "PNG encoding failed");
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        SetError(error, "cannot write " + file.string());
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        SetError(error, "cannot write " + file.string());
+    // Temp file then rename: a kill or a full disk never leaves a cut picture.
+    try {
+        WriteFileAtomically(file, std::span<const uint8_t>(bytes.data(), bytes.size()));
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
         return false;
     }
     return true;

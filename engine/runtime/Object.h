@@ -162,6 +162,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool destroyed_ = false;
+    bool awakeFailed_ = false;  // a component's Awake threw: the object does not start
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -77,6 +77,7 @@ struct World::Impl {
 
     std::vector<Component*> pendingStart;
     std::vector<Component*> deferred;
+    std::vector<std::string> awakeFailures;
     std::vector<Object*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     bool anyDead = false;
@@ -591,11 +592,20 @@ void World::Refresh(Component& c) {
     }
     if (objActive && !c.awake_) {
         c.awake_ = true;
-        Guarded([&] { c.Awake(); });
+        std::string failure;
+        try {
+            c.Awake();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            if (failure.empty()) failure = "exception without a message";
+        } catch (...) {
+            failure = "unknown exception";
+        }
+        if (!failure.empty()) AwakeFailed(c, failure);
         if (c.destroyed_ || c.tornDown_) return;
         objActive = o.activeInHierarchy_ && !o.destroyed_;
     }
-    const bool should = c.awake_ && c.enabled_ && objActive;
+    const bool should = c.awake_ && c.enabled_ && objActive && !o.awakeFailed_;
     if (should && !c.live_) {
         c.live_ = true;
         Guarded([&] { c.OnEnable(); });
@@ -608,6 +618,24 @@ void World::Refresh(Component& c) {
         Guarded([&] { c.OnDisable(); });
     }
 }
+
+void World::AwakeFailed(Component& c, const std::string& reason) {
+    Object& o = *c.object_;
+    const std::string line = c.TypeName() + " on '" + o.name_ + "': " + reason;
+    impl_->awakeFailures.push_back(line);
+    Log::Error("Awake failed, the object does not start: " + line);
+    o.awakeFailed_ = true;
+    // Components of the object enabled before this one are disabled again.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* other = o.components_[i].get();
+        if (other->live_) {
+            other->live_ = false;
+            Guarded([&] { other->OnDisable(); });
+        }
+    }
+}
+
+const std::vector<std::string>& World::awakeFailures() const { return impl_->awakeFailures; }
 
 void World::ActiveChanged(Object& root) {
     std::vector<Object*> changed;
@@ -743,8 +771,8 @@ Object& World::CloneTree(const Object& original, const Pose& pose, RemapTable& t
             dst->Attach(std::move(copy), c->hooks_, c->cloner_);
         }
     }
-    for (const auto& [src, dst] : copies) {
-        (void)src;
+    for (const auto& copied : copies) {
+        Component* dst = copied.second;  // a plain name: clang 14 cannot capture a structured binding
         Guarded([&] { dst->RemapReferences(table); });
     }
     return root;

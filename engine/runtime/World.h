@@ -180,6 +180,10 @@ public:
     // OnApplicationQuit on every active component, then destroys every object.
     void Shutdown();
     bool isQuitting() const { return quitting_; }
+    // One line per component whose Awake threw ("Type on 'object': reason"), in the
+    // order they failed. Such an object does not start: none of its components is
+    // enabled, started or updated.
+    const std::vector<std::string>& awakeFailures() const;
     int64_t physicsStepCount() const { return physicsSteps_; }
 
     // ---- Routines and invocations (Component has the usual front ends) ----
@@ -216,6 +220,7 @@ private:
     void ActiveChanged(Object& object);
     void Attached(Component& component);
     void Refresh(Component& component);
+    void AwakeFailed(Component& component, const std::string& reason);
     void EndActivationBatch();
     Component& InstantiateComponent(const Component& original, const Pose& pose);
     bool Findable(const Object& o, bool includeInactive) const {

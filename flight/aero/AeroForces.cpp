@@ -35,7 +35,7 @@ void AddUp(AeroSurfaceBatch& batch, const AeroForcesInput& input, float e, int l
     if (e != 0.0f) {
         for (int i = 0; i < batch.Size(); ++i) {
             Vector3 gradient;
-            const Vector3 p = batch.WorldPosition(i) * 0.02f;
+            const Vector3 p = batch.WorldPosition(i) * 0.02f + input.TurbulenceOffset;
             const float n = SimplexNoise::Noise3WithDerivatives(p.x, p.y, p.z, gradient.x, gradient.y, gradient.z);
             const Vector3 bodyGradient = input.WorldToLocal.MultiplyVector(gradient);
             batch.SetAirflow(i, batch.Airflow(i) + bodyGradient * (3.0f * e), input.Density * (1.0f - 0.4f * e * n));

@@ -25,6 +25,7 @@ struct AeroForcesInput {
     engine::Vector3 BodyAirflow;          // air velocity relative to the vehicle, body frame, m/s
     float Density = 1.225f;               // kg/m^3, of the step's air data
     float Turbulence = 0.0f;              // the wind's Turbulence setting
+    engine::Vector3 TurbulenceOffset;     // where in the noise field the flight's turbulence is taken
 };
 
 // Effective turbulence E at a height above the runway (ft) for a Turbulence setting T:

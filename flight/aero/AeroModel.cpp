@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <string>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/data/Files.h"
 
 using engine::Vector3;
 using Json = nlohmann::json;
@@ -58,8 +60,14 @@ std::shared_ptr<const AeroTable> ReadTable(const std::filesystem::path& path, co
         if (std::fabs(angle - AeroTable::AngleAt(i)) > 1e-3f)
             Fail(path, where + " is at " + std::to_string(angle) + " deg, expected " +
                            std::to_string(AeroTable::AngleAt(i)));
-        entries[static_cast<size_t>(i)] =
-            AeroCoefficients(Number(path, row[1], where), Number(path, row[2], where), Number(path, row[3], where));
+        const float lift = Number(path, row[1], where), drag = Number(path, row[2], where),
+                    moment = Number(path, row[3], where);
+        for (const float c : {lift, drag, moment}) {
+            if (std::fabs(c) > AeroModel::MaxCoefficient)
+                Fail(path, where + " has a coefficient of " + std::to_string(c) + ", beyond +-" +
+                               std::to_string(AeroModel::MaxCoefficient));
+        }
+        entries[static_cast<size_t>(i)] = AeroCoefficients(lift, drag, moment);
     }
     return std::make_shared<const AeroTable>(entries);
 }
@@ -69,11 +77,15 @@ std::shared_ptr<const AeroTable> ReadTable(const std::filesystem::path& path, co
 AeroModel::AeroModel() : AeroModel(DefaultPath()) {}
 
 AeroModel::AeroModel(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path, "cannot be opened");
+    std::string text;
+    try {
+        text = engine::ReadTextFile(path, MaxFileBytes);
+    } catch (const std::exception& e) {
+        Fail(path, std::string("cannot be read (") + e.what() + ")");
+    }
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = Json::parse(text);
     } catch (const Json::exception& e) {
         Fail(path, std::string("is not valid JSON (") + e.what() + ")");
     }
@@ -111,11 +123,20 @@ AeroModel::AeroModel(const std::filesystem::path& path) {
         r.Efficiency = Number(path, field("efficiency"), where + ".efficiency");
         if (!(r.Chord > 0.0f && r.Area > 0.0f && r.AspectRatio > 0.0f && r.Efficiency > 0.0f))
             Fail(path, where + " needs a positive chord, area, aspect ratio and efficiency");
+        if (r.Chord > MaxChordM || r.Area > MaxAreaM2 || r.AspectRatio > MaxAspectRatio || r.Efficiency > MaxEfficiency)
+            Fail(path, where + " has a chord, area, aspect ratio or efficiency beyond any vehicle (at most " +
+                           std::to_string(MaxChordM) + " m, " + std::to_string(MaxAreaM2) + " m2, " +
+                           std::to_string(MaxAspectRatio) + ", " + std::to_string(MaxEfficiency) + ")");
         r.HingePoint = Vector(path, field("hingePoint"), where + ".hingePoint");
         r.HingeAxis = Vector(path, field("hingeAxis"), where + ".hingeAxis");
         r.CentreOfPressure = Vector(path, field("centreOfPressure"), where + ".centreOfPressure");
         r.Normal = Vector(path, field("normal"), where + ".normal");
         r.ChordAxis = Vector(path, field("chordAxis"), where + ".chordAxis");
+        for (const Vector3* v : {&r.HingePoint, &r.CentreOfPressure}) {
+            if (std::fabs(v->x) > MaxPositionM || std::fabs(v->y) > MaxPositionM || std::fabs(v->z) > MaxPositionM)
+                Fail(path, where + " hinge point and centre of pressure must lie within " +
+                               std::to_string(MaxPositionM) + " m of the origin");
+        }
         for (const Vector3* v : {&r.HingeAxis, &r.Normal, &r.ChordAxis}) {
             if (std::fabs(v->magnitude() - 1.0f) > 1e-3f)
                 Fail(path, where + " hinge axis, normal and chord axis must be unit vectors");
@@ -124,6 +145,22 @@ AeroModel::AeroModel(const std::filesystem::path& path) {
             Fail(path, where + " normal and chord axis must be perpendicular");
         mSurfaces.push_back(std::move(r));
     }
+}
+
+std::string AeroModel::CheckKnownEvaluation() const {
+    const std::pair<const char*, const std::shared_ptr<const AeroTable>*> tables[] = {
+        {"RudderTable", &RudderTable},         {"SupersonicTable", &SupersonicTable},
+        {"HypersonicTable", &HypersonicTable}, {"ElevonTable", &ElevonTable},
+        {"PanelTable", &PanelTable}};
+    for (const auto& [name, table] : tables) {
+        if (!*table) return std::string(name) + " is missing";
+        const AeroCoefficients zero = (*table)->Evaluate(0.0f);
+        const AeroCoefficients ten = (*table)->Evaluate(10.0f);
+        if (!(zero.Drag > 0.0f && ten.Drag > 0.0f)) return std::string(name) + " gives no positive drag at 0 and 10 degrees";
+        if (!(std::fabs(zero.Lift) < 0.1f)) return std::string(name) + " gives lift at 0 degrees";
+        if (!(ten.Lift > 0.01f)) return std::string(name) + " gives no positive lift at 10 degrees";
+    }
+    return "";
 }
 
 std::filesystem::path AeroModel::DefaultPath(const std::filesystem::path& assetsRoot) {

@@ -2,6 +2,7 @@
 // 57 surfaces, read from the asset "aero/orbiter.json" (made by tools/aerogen).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +47,20 @@ public:
     std::vector<std::shared_ptr<AeroSurface>> CreateSurfaces() const;
 
     const std::vector<SurfaceRecord>& Surfaces() const { return mSurfaces; }
+
+    // Largest asset file read, and the plausible bounds every value of it is held to.
+    static constexpr std::size_t MaxFileBytes = std::size_t{32} << 20;
+    static constexpr float MaxCoefficient = 10.0f;    // |lift|, |drag|, |moment|
+    static constexpr float MaxChordM = 100.0f;
+    static constexpr float MaxAreaM2 = 1000.0f;
+    static constexpr float MaxAspectRatio = 50.0f;
+    static constexpr float MaxEfficiency = 10.0f;
+    static constexpr float MaxPositionM = 100.0f;     // |x|, |y|, |z| of hinge points and centres
+
+    // Tables that read well but are wrong (all zero, negated, a sign lost): every
+    // table must give positive drag at 0 and 10 degrees, no lift to speak of at 0
+    // and lift at 10. Empty when the model passes, else what failed.
+    std::string CheckKnownEvaluation() const;
 
     std::shared_ptr<const AeroTable> RudderTable;
     std::shared_ptr<const AeroTable> SupersonicTable;

@@ -15,6 +15,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
+
+
+namespace {
+// Largest file read (the real one is a small fraction of it).
+constexpr std::size_t kMaxCoefficientFileBytes = std::size_t{4} << 20;
+}  // namespace
 
 namespace {
 
@@ -879,11 +886,15 @@ void Nrlmsise00::Gtd7d(const MsisInput& input, const MsisFlags& flags, MsisOutpu
 
 std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::filesystem::path& file,
                                                                      std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
+    // Read whole under a cap: a device or a huge file is refused, not read on and on.
+    std::string text;
+    try {
+        text = engine::ReadTextFile(file, kMaxCoefficientFileBytes);
+    } catch (const std::exception& e) {
+        error = e.what();
         return nullptr;
     }
+    std::istringstream in(text);
     auto c = std::make_unique<Nrlmsise00Coefficients>();
     const BlockLayout blocks[] = {
         {"pt", 1, 150, c->pt.data()},          {"pd", 9, 150, c->pd[0].data()},   {"ps", 1, 150, c->ps.data()},

@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
+
+
+namespace {
+// Largest file read (the real one is a small fraction of it).
+constexpr std::size_t kMaxPermutationFileBytes = std::size_t{64} << 10;
+}  // namespace
 
 namespace {
 
@@ -57,11 +64,15 @@ std::array<std::uint8_t, 256> GeneratedPermutation() {
 // Reads 256 comma- or space-separated values that form a permutation of 0..255;
 // lines starting with '#' are comments.
 bool ReadPermutation(const std::filesystem::path& file, std::array<std::uint8_t, 256>& out, std::string& why) {
-    std::ifstream in(file);
-    if (!in) {
-        why = "cannot open " + file.string();
+    // Read whole under a cap: a device or a huge file is refused, not read on and on.
+    std::string text;
+    try {
+        text = engine::ReadTextFile(file, kMaxPermutationFileBytes);
+    } catch (const std::exception& e) {
+        why = e.what();
         return false;
     }
+    std::istringstream in(text);
     std::vector<long> values;
     std::string line;
     while (std::getline(in, line)) {

@@ -19,7 +19,8 @@ TEST_F(CamerasFixture, MissingAudioIsAnArgumentError) {
     Build(false, /*withAudio=*/false);
     bool reported = false;
     for (const auto& e : log.Entries())
-        if (e.level == engine::LogLevel::Error && e.text == "AudioSource not set in CycleCamerasBehaviour")
+        if (e.level == engine::LogLevel::Error &&
+            e.text.find("AudioSource not set in CycleCamerasBehaviour") != std::string::npos)
             reported = true;
     EXPECT_TRUE(reported);
     EXPECT_EQ(cams->mActiveCameraIndex, -1);  // nothing applied after the error

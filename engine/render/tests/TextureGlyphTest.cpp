@@ -31,7 +31,7 @@ TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
 TEST(Texture, BadPngInputFailsCleanly) {
     std::string error;
     EXPECT_EQ(Texture2D::LoadPNG("/no/such/file.png", &error), nullptr);
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_NE(error.find("cannot read /no/such/file.png"), std::string::npos) << error;
 
     const std::vector<uint8_t> junk{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(Texture2D::DecodePNG(junk, &error), nullptr);

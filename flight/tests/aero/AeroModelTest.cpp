@@ -184,7 +184,7 @@ TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
         AeroModel m(TempFile("missing.json"));
         ADD_FAILURE() << "loaded a missing file";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot be opened"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos);
     }
     std::ifstream in(AeroModel::DefaultPath(kAssetsRoot));
     const nlohmann::json good = nlohmann::json::parse(in);
