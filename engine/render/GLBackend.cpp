@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLComputeDevice.h"
 
 namespace engine {
 
@@ -191,6 +192,9 @@ struct GLBackend::Impl {
     };
     std::map<uint64_t, CachedTexture> textures;
 
+    std::shared_ptr<GLComputeDevice> compute;
+    int version = 0;
+
     bool inCamera = false;
     CameraRenderInfo info;
     Target* target = nullptr;
@@ -202,6 +206,7 @@ struct GLBackend::Impl {
         if (display == EGL_NO_DISPLAY) return;
         if (context != EGL_NO_CONTEXT) {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            if (compute) compute->Shutdown();
             if (gl.DeleteProgram) {
                 for (auto& [id, t] : targets) {
                     gl.DeleteFramebuffers(1, &t.fbo);
@@ -384,12 +389,36 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
     EGLint count = 0;
     if (!eglChooseConfig(im.display, configAttribs, &config, 1, &count) || count < 1)
         return fail("no pbuffer-capable OpenGL config");
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
+    // 4.5 core for compute, storage buffers and indirect draws; else 3.3 core, drawing only.
+    std::string no45;
+    for (const EGLint minor : {5, 3}) {
+        const EGLint major = minor == 5 ? 4 : 3;
+        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, major, EGL_CONTEXT_MINOR_VERSION, minor,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                         EGL_NONE};
+        im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
+        if (im.context != EGL_NO_CONTEXT) {
+            im.version = major * 10 + minor;
+            break;
+        }
+        if (minor == 5) no45 = "no OpenGL 4.5 core context (" + EglErrorText(eglGetError()) + ")";
+    }
     if (im.context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context (" + EglErrorText(eglGetError()) + ")");
     if (!im.MakeCurrent()) return fail("eglMakeCurrent without a surface failed (" + EglErrorText(eglGetError()) + ")");
     if (!im.Setup(why)) return fail(why);
+    if (im.version >= 45) {
+        std::string computeWhy;
+        Impl* raw = &im;
+        im.compute = GLComputeDevice::Create([raw] { return raw->MakeCurrent(); }, &computeWhy);
+        if (im.compute)
+            im.compute->SetTextureLookup([raw](const Texture& t) { return raw->TextureFor(t); });
+        else
+            no45 = computeWhy;
+    }
+    if (!im.compute) {
+        static std::once_flag once;
+        std::call_once(once, [&] { Log::Warning("GL backend: compute unavailable: " + no45); });
+    }
     return backend;
 }
 
@@ -568,6 +597,23 @@ void GLBackend::EndCamera() {
     }
     im.target = nullptr;
 }
+
+void GLBackend::DrawProcedural(const ProceduralDrawCall& call) {
+    Impl& im = *impl_;
+    if (!im.inCamera) return;
+    const std::string what = call.arguments ? "Graphics.DrawProceduralIndirect" : "Graphics.DrawProcedural";
+    if (!im.compute) {
+        Log::Error(what + ": compute unavailable on this OpenGL context; nothing drawn");
+        return;
+    }
+    std::string error;
+    if (!im.compute->DrawProcedural(call, im.info.view, im.info.projection, &error))
+        Log::Error(what + ": " + error + "; nothing drawn");
+}
+
+std::shared_ptr<ComputeDevice> GLBackend::compute() { return impl_->compute; }
+
+int GLBackend::contextVersion() const { return impl_->version; }
 
 const Texture2D& GLBackend::lastScreenImage() const { return impl_->screen; }
 

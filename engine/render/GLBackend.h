@@ -25,6 +25,11 @@ public:
     void BeginCamera(const CameraRenderInfo& info) override;
     void Draw(const DrawCall& draw) override;
     void EndCamera() override;
+    void DrawProcedural(const ProceduralDrawCall& call) override;
+    // The GL compute device on a 4.5 context; nullptr on a 3.3 one (compute unavailable).
+    std::shared_ptr<ComputeDevice> compute() override;
+    // The OpenGL version of the context, as major × 10 + minor (45 or 33).
+    int contextVersion() const;
 
     // The pixels of the last camera that rendered to the screen (no target).
     const Texture2D& lastScreenImage() const;

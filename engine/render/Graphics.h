@@ -6,7 +6,12 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
+#include <cstddef>
+
 namespace engine {
+
+class ComputeBuffer;
+class Material;
 
 class Graphics {
 public:
@@ -18,6 +23,17 @@ public:
     static void DrawMeshNow(const Mesh& mesh, Vector3 position, Quaternion rotation, int submeshIndex = -1) {
         DrawMeshNow(mesh, Matrix4x4::TRS(position, rotation, Vector3::one()), submeshIndex);
     }
+
+    // Draws vertexCount vertices (instanceCount times) with no mesh into the camera
+    // now rendering, with the material's active pass (pass 0 when another material's
+    // pass is active). The vertex shader pulls its data from the material's buffers.
+    // Refused with an error outside a camera render or for a negative count.
+    static void DrawProcedural(const Material& material, MeshTopology topology, int vertexCount,
+                               int instanceCount = 1);
+    // As DrawProcedural, the counts read on the device from four ints at argsOffset
+    // bytes into arguments: {vertex count, instance count, first vertex, first instance}.
+    static void DrawProceduralIndirect(const Material& material, MeshTopology topology,
+                                       const ComputeBuffer& arguments, size_t argsOffset = 0);
 };
 
 }  // namespace engine

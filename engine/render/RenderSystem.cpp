@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ComputeDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Object.h"
 
@@ -62,6 +63,17 @@ void RenderSystem::RenderFrame() {
     // pointers stay valid for the frame; a disabled one is skipped.
     for (Camera* c : cams)
         if (c->isActiveAndEnabled()) Render(*c);
+    // Read-backs requested this frame or earlier are checked once per frame.
+    auto device = backend_->compute();
+    (device ? device : ComputeDevice::Cpu())->Poll();
+}
+
+void RenderSystem::DrawProcedural(const ProceduralDrawCall& call) {
+    if (!current_) {
+        Log::Error("Graphics.DrawProcedural: no camera is rendering");
+        return;
+    }
+    backend_->DrawProcedural(call);
 }
 
 void RenderSystem::Render(Camera& camera) {

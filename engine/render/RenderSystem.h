@@ -49,6 +49,8 @@ public:
 
     // For Graphics::DrawMeshNow: hands an immediate draw to the backend.
     void DrawImmediate(const Mesh& mesh, const Matrix4x4& matrix, int submeshIndex);
+    // For Graphics::DrawProcedural(Indirect).
+    void DrawProcedural(const ProceduralDrawCall& call);
 
 private:
     World* world_;
