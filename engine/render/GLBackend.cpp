@@ -21,6 +21,7 @@ namespace {
 #define SHUTTLE_GL_FUNCTIONS(X)                                             \
     X(PFNGLGETSTRINGPROC, GetString)                                        \
     X(PFNGLGETERRORPROC, GetError)                                          \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                    \
     X(PFNGLVIEWPORTPROC, Viewport)                                          \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                                      \
@@ -195,6 +196,10 @@ struct GLBackend::Impl {
     std::shared_ptr<GLComputeDevice> compute;
     int version = 0;
 
+    // Read-backs wait until a CPU reader asks; this token tells them the backend is gone.
+    std::shared_ptr<char> alive = std::make_shared<char>();
+    bool screenStale = false;
+
     bool inCamera = false;
     CameraRenderInfo info;
     Target* target = nullptr;
@@ -224,6 +229,25 @@ struct GLBackend::Impl {
             eglDestroyContext(display, context);
         }
         // The display stays initialised for the process (see SharedDisplay).
+    }
+
+    // The pixels of a target as last rendered, bottom row first; the framebuffer
+    // binding of a camera render in progress is kept.
+    std::vector<Color32> ReadTarget(uint64_t id) {
+        auto it = targets.find(id);
+        if (it == targets.end()) return {};
+        MakeCurrent();
+        const Target& t = it->second;
+        GLint previous = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        std::vector<Color32> px(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.ReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+            Log::Error("GL backend: OpenGL error " + std::to_string(e) + " reading a render back");
+        return px;
     }
 
     bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
@@ -579,21 +603,19 @@ void GLBackend::EndCamera() {
     Impl& im = *impl_;
     if (!im.inCamera) return;
     im.inCamera = false;
-    auto& gl = im.gl;
-    const int w = im.target->width, h = im.target->height;
-    std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-    gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Rows come bottom-up, as the textures keep them.
-    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+    if (const GLenum e = im.gl.GetError(); e != GL_NO_ERROR)
         Log::Error("GL backend: OpenGL error " + std::to_string(e) + " during the camera render");
+    // The pixels stay on the device until a CPU reader asks for them.
     if (im.info.target) {
-        im.info.target->StoreRenderedPixels(std::move(px));
+        const uint64_t id = im.info.target->id();
+        std::weak_ptr<char> alive = im.alive;
+        Impl* raw = &im;
+        im.info.target->StoreRenderedSource([alive, raw, id]() -> std::vector<Color32> {
+            if (alive.expired()) return {};
+            return raw->ReadTarget(id);
+        });
     } else {
-        im.screen.Reinitialize(w, h);
-        im.screen.SetPixels32(px);
-        im.screen.Apply();
+        im.screenStale = true;
     }
     im.target = nullptr;
 }
@@ -615,10 +637,23 @@ std::shared_ptr<ComputeDevice> GLBackend::compute() { return impl_->compute; }
 
 int GLBackend::contextVersion() const { return impl_->version; }
 
-const Texture2D& GLBackend::lastScreenImage() const { return impl_->screen; }
+const Texture2D& GLBackend::lastScreenImage() const {
+    Impl& im = *impl_;
+    if (im.screenStale) {
+        im.screenStale = false;
+        auto it = im.targets.find(0);
+        if (it != im.targets.end()) {
+            const auto px = im.ReadTarget(0);
+            im.screen.Reinitialize(it->second.width, it->second.height);
+            im.screen.SetPixels32(px);
+            im.screen.Apply();
+        }
+    }
+    return im.screen;
+}
 
 bool GLBackend::SaveScreenPNG(const std::string& file, std::string* error) const {
-    return impl_->screen.SavePNG(file, error);
+    return lastScreenImage().SavePNG(file, error);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // OpenGL backend, headless: an EGL display on the Mesa surfaceless platform, an
 // OpenGL core context current without a surface, and one offscreen framebuffer
-// per camera render. After each camera the pixels are read back into the
-// camera's target texture (or kept as the last screen image), so they can be
-// inspected or written as PNG.
+// per camera render. The pixels stay on the device until a CPU reader asks for
+// them (the target texture's pixels, the last screen image, a PNG): reading every
+// camera back each frame would cost more than the drawing.
 #pragma once
 
 #include <memory>

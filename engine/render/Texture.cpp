@@ -239,7 +239,24 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     height_ = std::max(1, height);
 }
 
+std::span<const Color32> RenderTexture::pixels() const {
+    if (fetch_) {
+        auto fetch = std::move(fetch_);
+        fetch_ = nullptr;
+        std::vector<Color32> px = fetch();
+        if (px.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) pixels_ = std::move(px);
+    }
+    return pixels_;
+}
+
+void RenderTexture::StoreRenderedSource(std::function<std::vector<Color32>()> fetch) {
+    fetch_ = std::move(fetch);
+    created_ = true;
+    Touch();
+}
+
 void RenderTexture::Release() {
+    fetch_ = nullptr;
     created_ = false;
     pixels_.clear();
     Touch();
@@ -249,24 +266,28 @@ void RenderTexture::SetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.clear();
+    fetch_ = nullptr;
     Touch();
 }
 
 std::shared_ptr<Texture2D> RenderTexture::ToTexture2D() const {
     auto tex = std::make_shared<Texture2D>(width_, height_);
-    if (pixels_.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) tex->SetPixels32(pixels_);
+    const auto px = pixels();
+    if (px.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) tex->SetPixels32(px);
     tex->SetName(name_);
     tex->Apply();
     return tex;
 }
 
 void RenderTexture::StoreRenderedPixels(std::vector<Color32> pixels) {
+    fetch_ = nullptr;
     pixels_ = std::move(pixels);
     created_ = true;
     Touch();
 }
 
 void RenderTexture::StoreClear(Color c) {
+    fetch_ = nullptr;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32::From(c));
     created_ = true;
     Touch();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -114,8 +115,9 @@ public:
     void SetSize(int width, int height);
 
     // The pixels of the last render into this texture by a backend that produces
-    // pixels (the GL backend); empty otherwise.
-    std::span<const Color32> pixels() const override { return pixels_; }
+    // pixels (the GL backend); empty otherwise. They are read back from the device
+    // here, at the first CPU read after a render, not at every render.
+    std::span<const Color32> pixels() const override;
     // A still copy of the pixels (opaque white when nothing was rendered yet).
     std::shared_ptr<Texture2D> ToTexture2D() const;
 
@@ -123,12 +125,16 @@ public:
     void StoreRenderedPixels(std::vector<Color32> pixels);
     // For backends: clears the CPU copy to a colour.
     void StoreClear(Color c);
+    // For backends: a render finished on the device; fetch reads its pixels back
+    // (width × height, or nothing when the device is gone) at the first CPU read.
+    void StoreRenderedSource(std::function<std::vector<Color32>()> fetch);
 
 private:
     int depth_;
     RenderTextureFormat format_;
     bool created_ = false;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable std::function<std::vector<Color32>()> fetch_;
 };
 
 }  // namespace engine
