@@ -185,6 +185,7 @@ struct GLBackend::Impl {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        bool floatColor = false;
     };
     std::map<uint64_t, Target> targets;  // by texture id; 0 is the screen
     struct CachedTexture {
@@ -248,6 +249,19 @@ struct GLBackend::Impl {
         if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
             Log::Error("GL backend: OpenGL error " + std::to_string(e) + " reading a render back");
         return px;
+    }
+
+    // The scratch vertices (position, uv, colour at attribute locations 0, 1, 2) and
+    // indices, drawn with the program now current.
+    void UploadAndDraw(GLenum mode) {
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
+                      vertexScratch.data(), GL_STREAM_DRAW);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(GLuint)),
+                      indexScratch.data(), GL_STREAM_DRAW);
+        gl.DrawElements(mode, static_cast<GLsizei>(indexScratch.size()), GL_UNSIGNED_INT, nullptr);
     }
 
     bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
@@ -331,9 +345,10 @@ struct GLBackend::Impl {
         return true;
     }
 
-    Target& TargetFor(uint64_t id, int width, int height) {
+    Target& TargetFor(uint64_t id, int width, int height, bool floatColor = false) {
         Target& t = targets[id];
-        if (t.fbo && t.width == width && t.height == height) return t;
+        if (t.fbo && t.width == width && t.height == height && t.floatColor == floatColor) return t;
+        t.floatColor = floatColor;
         if (!t.fbo) {
             gl.GenFramebuffers(1, &t.fbo);
             gl.GenTextures(1, &t.color);
@@ -342,7 +357,10 @@ struct GLBackend::Impl {
         t.width = width;
         t.height = height;
         gl.BindTexture(GL_TEXTURE_2D, t.color);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (floatColor)
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        else
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -359,6 +377,40 @@ struct GLBackend::Impl {
         gl.DepthMask(GL_TRUE);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return t;
+    }
+
+    // The device target of a render texture, made at its size and format.
+    Target& TargetOf(const RenderTexture& rt) {
+        GLint previous = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        Target& t = TargetFor(rt.id(), rt.width(), rt.height(), rt.format() == RenderTextureFormat::ARGBFloat);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return t;
+    }
+
+    // A render texture's pixels are read back from the device at the first CPU read.
+    void MarkRendered(RenderTexture& rt) {
+        const uint64_t id = rt.id();
+        std::weak_ptr<char> token = alive;
+        Impl* raw = this;
+        rt.StoreRenderedSource([token, raw, id]() -> std::vector<Color32> {
+            if (token.expired()) return {};
+            return raw->ReadTarget(id);
+        });
+    }
+
+    // For the compute device: a render texture kernels write is its device target.
+    GLuint ImageFor(const Texture& tex, bool forWrite) {
+        if (const auto* rt = dynamic_cast<const RenderTexture*>(&tex)) {
+            GLint viewport[4] = {0, 0, 0, 0};
+            gl.GetIntegerv(GL_VIEWPORT, viewport);
+            const bool fresh = !targets.count(rt->id());
+            const GLuint name = TargetOf(*rt).color;
+            if (fresh) gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            if (forWrite) MarkRendered(const_cast<RenderTexture&>(*rt));
+            return name;
+        }
+        return TextureFor(tex);
     }
 
     GLuint TextureFor(const Texture& tex) {
@@ -435,7 +487,7 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
         Impl* raw = &im;
         im.compute = GLComputeDevice::Create([raw] { return raw->MakeCurrent(); }, &computeWhy);
         if (im.compute)
-            im.compute->SetTextureLookup([raw](const Texture& t) { return raw->TextureFor(t); });
+            im.compute->SetTextureLookup([raw](const Texture& t, bool forWrite) { return raw->ImageFor(t, forWrite); });
         else
             no45 = computeWhy;
     }
@@ -460,7 +512,7 @@ void GLBackend::BeginCamera(const CameraRenderInfo& info) {
     im.info = info;
     im.inCamera = true;
     const int w = std::max(1, info.width), h = std::max(1, info.height);
-    im.target = &im.TargetFor(info.target ? info.target->id() : 0, w, h);
+    im.target = info.target ? &im.TargetOf(*info.target) : &im.TargetFor(0, w, h);
     auto& gl = im.gl;
     gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
     gl.Viewport(0, 0, w, h);
@@ -564,6 +616,18 @@ void GLBackend::Draw(const DrawCall& draw) {
         zWrite = shader->zWrite();
     }
 
+    // A shader read from a GLSL file draws with its own program and pass state.
+    if (shader && !shader->sourceFile().empty() && im.compute) {
+        std::string error;
+        if (!im.compute->PrepareDraw(mat, draw.pass, draw.model, im.info.view, im.info.projection, &error)) {
+            Log::Error("GL backend: " + error + "; draw skipped");
+            return;
+        }
+        im.UploadAndDraw(mode);
+        im.compute->FinishDraw();
+        return;
+    }
+
     gl.UseProgram(im.program);
     const Matrix4x4 mvp = im.info.projection * im.info.view * draw.model;
     gl.UniformMatrix4fv(im.uMVP, 1, GL_FALSE, mvp.data());
@@ -589,14 +653,7 @@ void GLBackend::Draw(const DrawCall& draw) {
             break;
     }
 
-    gl.BindVertexArray(im.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, im.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertexScratch.size() * sizeof(float)),
-                  im.vertexScratch.data(), GL_STREAM_DRAW);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.ebo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indexScratch.size() * sizeof(GLuint)),
-                  im.indexScratch.data(), GL_STREAM_DRAW);
-    gl.DrawElements(mode, static_cast<GLsizei>(im.indexScratch.size()), GL_UNSIGNED_INT, nullptr);
+    im.UploadAndDraw(mode);
 }
 
 void GLBackend::EndCamera() {
@@ -607,13 +664,7 @@ void GLBackend::EndCamera() {
         Log::Error("GL backend: OpenGL error " + std::to_string(e) + " during the camera render");
     // The pixels stay on the device until a CPU reader asks for them.
     if (im.info.target) {
-        const uint64_t id = im.info.target->id();
-        std::weak_ptr<char> alive = im.alive;
-        Impl* raw = &im;
-        im.info.target->StoreRenderedSource([alive, raw, id]() -> std::vector<Color32> {
-            if (alive.expired()) return {};
-            return raw->ReadTarget(id);
-        });
+        im.MarkRendered(*im.info.target);
     } else {
         im.screenStale = true;
     }

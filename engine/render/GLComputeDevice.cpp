@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ComputeBuffer.h"
 #include "engine/render/ShaderSource.h"
+#include "engine/render/Texture3D.h"
 
 namespace engine {
 
@@ -67,7 +68,13 @@ namespace {
     X(PFNGLDEPTHMASKPROC, DepthMask)                               \
     X(PFNGLCULLFACEPROC, CullFace)                                 \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                       \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                           \
+    X(PFNGLCREATETEXTURESPROC, CreateTextures)                     \
+    X(PFNGLTEXTURESTORAGE3DPROC, TextureStorage3D)                 \
+    X(PFNGLTEXTURESUBIMAGE3DPROC, TextureSubImage3D)               \
+    X(PFNGLTEXTUREPARAMETERIPROC, TextureParameteri)               \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                     \
+    X(PFNGLBINDIMAGETEXTUREPROC, BindImageTexture)
 
 struct GL45 {
 #define SHUTTLE_GL_FIELD(type, name) type name = nullptr;
@@ -126,6 +133,11 @@ struct GLComputeDevice::Impl {
     std::map<std::string, ShaderFile> computeFiles;
     std::map<std::string, Program> programs;  // "name#kernel" / "name@pass"
     GLuint emptyVao = 0;
+    struct Volume {
+        GLuint name = 0;
+        uint64_t version = 0;
+    };
+    std::map<uint64_t, Volume> volumes;  // by texture id
     std::array<uint32_t, 3> maxGroups{65535, 65535, 65535};
     bool alive = true;
 
@@ -279,10 +291,33 @@ struct GLComputeDevice::Impl {
         return &it->second;
     }
 
+    GLuint VolumeFor(const Texture3D& tex) {
+        Volume& v = volumes[tex.id()];
+        if (!v.name) {
+            gl.CreateTextures(GL_TEXTURE_3D, 1, &v.name);
+            gl.TextureStorage3D(v.name, 1, GL_RGBA32F, tex.width(), tex.height(), tex.depth());
+        }
+        if (v.version != tex.version()) {
+            gl.TextureSubImage3D(v.name, 0, 0, 0, 0, tex.width(), tex.height(), tex.depth(), GL_RGBA, GL_FLOAT,
+                                 tex.GetPixels().data());
+            v.version = tex.version();
+        }
+        const GLint filter = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        gl.TextureParameteri(v.name, GL_TEXTURE_MIN_FILTER, filter);
+        gl.TextureParameteri(v.name, GL_TEXTURE_MAG_FILTER, filter);
+        const GLint wrap = tex.wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        gl.TextureParameteri(v.name, GL_TEXTURE_WRAP_S, wrap);
+        gl.TextureParameteri(v.name, GL_TEXTURE_WRAP_T, wrap);
+        gl.TextureParameteri(v.name, GL_TEXTURE_WRAP_R, wrap);
+        return v.name;
+    }
+
     // Values by name into the program's uniforms; names it lacks are ignored, and so
-    // are values of a kind the uniform cannot take.
-    void SetUniforms(const Program& p, const PropertySet& values) {
+    // are values of a kind the uniform cannot take. False, with *error, for an image
+    // that is not a random-write render texture.
+    bool SetUniforms(const Program& p, const PropertySet& values, std::string* error = nullptr) {
         int unit = 0;
+        GLuint imageUnit = 0;
         for (const auto& [name, u] : p.uniforms) {
             const MaterialValue* v = values.Find(name);
             if (!v) continue;
@@ -309,16 +344,38 @@ struct GLComputeDevice::Impl {
                 case GL_FLOAT_MAT4: gl.UniformMatrix4fv(u.location, 1, GL_FALSE, values.GetMatrix(name).data()); break;
                 case GL_SAMPLER_2D: {
                     auto tex = values.GetTexture(name);
-                    if (!tex || !textureFor) break;
+                    if (!tex || !textureFor || dynamic_cast<const Texture3D*>(tex.get())) break;
                     gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-                    gl.BindTexture(GL_TEXTURE_2D, textureFor(*tex));
+                    gl.BindTexture(GL_TEXTURE_2D, textureFor(*tex, false));
                     gl.Uniform1i(u.location, unit);
                     ++unit;
+                    break;
+                }
+                case GL_SAMPLER_3D: {
+                    auto tex = std::dynamic_pointer_cast<Texture3D>(values.GetTexture(name));
+                    if (!tex) break;
+                    gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+                    gl.BindTexture(GL_TEXTURE_3D, VolumeFor(*tex));
+                    gl.Uniform1i(u.location, unit);
+                    ++unit;
+                    break;
+                }
+                case GL_IMAGE_2D: {
+                    auto rt = std::dynamic_pointer_cast<RenderTexture>(values.GetTexture(name));
+                    if (!rt || !rt->enableRandomWrite() || !textureFor) {
+                        Fail(error, "image '" + name + "' needs a render texture with random write enabled");
+                        return false;
+                    }
+                    const GLenum format = rt->format() == RenderTextureFormat::ARGBFloat ? GL_RGBA32F : GL_RGBA8;
+                    gl.BindImageTexture(imageUnit, textureFor(*rt, true), 0, GL_FALSE, 0, GL_READ_WRITE, format);
+                    gl.Uniform1i(u.location, static_cast<GLint>(imageUnit));
+                    ++imageUnit;
                     break;
                 }
                 default: break;
             }
         }
+        return true;
     }
 
     // Storage blocks: NAME takes the data of the buffer bound as NAME, NAME_Counter its
@@ -368,6 +425,8 @@ struct GLComputeDevice::Impl {
             if (p.id) gl.DeleteProgram(p.id);
         programs.clear();
         if (emptyVao) gl.DeleteVertexArrays(1, &emptyVao);
+        for (auto& [id, v] : volumes) gl.DeleteTextures(1, &v.name);
+        volumes.clear();
         alive = false;
     }
 };
@@ -538,7 +597,7 @@ bool GLComputeDevice::Dispatch(const DispatchCall& call, std::string* error) {
     for (const auto& b : call.buffers) bound[b.name] = b.buffer;
     if (!im.BindBlocks(*p, bound, error)) return false;
     im.gl.UseProgram(p->id);
-    im.SetUniforms(*p, call.values);
+    if (!im.SetUniforms(*p, call.values, error)) return false;
     im.gl.DispatchCompute(call.groups[0], call.groups[1], call.groups[2]);
     // What the kernel wrote is seen by every later use: reads, copies, draws, dispatches.
     im.gl.MemoryBarrier(GL_ALL_BARRIER_BITS);
@@ -591,42 +650,36 @@ void GLComputeDevice::Poll() {
     }
 }
 
-bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matrix4x4& view,
-                                     const Matrix4x4& projection, std::string* error) {
+bool GLComputeDevice::PrepareDraw(const Material& material, int pass, const Matrix4x4& model, const Matrix4x4& view,
+                                  const Matrix4x4& projection, std::string* error) {
     Impl& im = *impl_;
     auto& gl = im.gl;
-    const Shader* shader = call.material ? call.material->shader() : nullptr;
+    if (!im.alive) {
+        Fail(error, "the GL context is gone");
+        return false;
+    }
+    const Shader* shader = material.shader();
     if (!shader) {
         Fail(error, "the material has no shader");
         return false;
     }
-    Program* p = im.DrawProgram(*shader, call.pass, error);
+    Program* p = im.DrawProgram(*shader, pass, error);
     if (!p) return false;
     std::map<std::string, DeviceBufferId> bound;
-    for (const auto& [n, handle] : call.material->buffers()) {
+    for (const auto& [n, handle] : material.buffers()) {
         const ComputeBuffer* b = handle.get();
         if (b && b->IsValid() && b->device().get() == this) bound[n] = b->deviceId();
     }
     if (!im.BindBlocks(*p, bound, error)) return false;
-    GLuint args = 0;
-    if (call.arguments) {
-        if (!call.arguments->IsValid() || call.arguments->device().get() != this) {
-            Fail(error, "the arguments buffer is released or not on the GL device");
-            return false;
-        }
-        Impl::Buffer* a = im.Get(call.arguments->deviceId(), error);
-        if (!a) return false;
-        args = a->data;
-    }
     gl.UseProgram(p->id);
-    PropertySet values = call.material->properties();
+    PropertySet values = material.properties();
     const Matrix4x4 vp = projection * view;
-    values.SetMatrix("uModel", call.model);
+    values.SetMatrix("uModel", model);
     values.SetMatrix("uView", view);
     values.SetMatrix("uProjection", projection);
     values.SetMatrix("uViewProjection", vp);
-    values.SetMatrix("uMVP", vp * call.model);
-    im.SetUniforms(*p, values);
+    values.SetMatrix("uMVP", vp * model);
+    if (!im.SetUniforms(*p, values, error)) return false;
 
     const ShaderFile& settings = p->file;
     gl.Enable(GL_PROGRAM_POINT_SIZE);
@@ -659,6 +712,33 @@ bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matri
             gl.BlendFunc(GL_ONE, GL_ONE);
             break;
     }
+    return true;
+}
+
+void GLComputeDevice::FinishDraw() {
+    impl_->gl.Disable(GL_PROGRAM_POINT_SIZE);
+    impl_->gl.Disable(GL_CULL_FACE);
+}
+
+bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matrix4x4& view,
+                                     const Matrix4x4& projection, std::string* error) {
+    Impl& im = *impl_;
+    auto& gl = im.gl;
+    if (!call.material) {
+        Fail(error, "no material");
+        return false;
+    }
+    GLuint args = 0;
+    if (call.arguments) {
+        if (!call.arguments->IsValid() || call.arguments->device().get() != this) {
+            Fail(error, "the arguments buffer is released or not on the GL device");
+            return false;
+        }
+        Impl::Buffer* a = im.Get(call.arguments->deviceId(), error);
+        if (!a) return false;
+        args = a->data;
+    }
+    if (!PrepareDraw(*call.material, call.pass, call.model, view, projection, error)) return false;
     GLenum mode = GL_POINTS;
     switch (call.topology) {
         case MeshTopology::Points: mode = GL_POINTS; break;
@@ -675,8 +755,7 @@ bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matri
     } else if (call.vertexCount > 0 && call.instanceCount > 0) {
         gl.DrawArraysInstanced(mode, 0, call.vertexCount, call.instanceCount);
     }
-    gl.Disable(GL_PROGRAM_POINT_SIZE);
-    gl.Disable(GL_CULL_FACE);
+    FinishDraw();
     if (const GLenum e = gl.GetError(); e != GL_NO_ERROR) {
         Fail(error, "OpenGL error " + std::to_string(e));
         return false;

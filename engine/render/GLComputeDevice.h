@@ -37,13 +37,21 @@ public:
     bool FinishReadback(uint64_t ticket, std::vector<uint8_t>* out) override;
     void Poll() override;
 
-    // The GL name of an engine texture (uploaded as needed), for sampler uniforms.
-    using TextureLookup = std::function<unsigned(const Texture&)>;
+    // The GL name of an engine 2D texture (uploaded as needed), for sampler and image
+    // uniforms; forWrite: a kernel writes it as an image.
+    using TextureLookup = std::function<unsigned(const Texture&, bool forWrite)>;
     void SetTextureLookup(TextureLookup lookup);
     // A procedural draw into the framebuffer now bound. False, with *error, when
     // nothing was drawn.
     bool DrawProcedural(const ProceduralDrawCall& call, const Matrix4x4& view, const Matrix4x4& projection,
                         std::string* error);
+
+    // Makes the program of the material's shader file and pass current, with the
+    // material's values, textures and buffers and the pass state (blend, depth, cull).
+    // For mesh draws; FinishDraw afterwards. False, with *error, when it cannot be drawn.
+    bool PrepareDraw(const Material& material, int pass, const Matrix4x4& model, const Matrix4x4& view,
+                     const Matrix4x4& projection, std::string* error);
+    void FinishDraw();
 
     // Deletes every GL object while the context still exists; the device then holds
     // no live buffer.

@@ -70,4 +70,13 @@ void Graphics::DrawProceduralIndirect(const Material& material, MeshTopology top
     RenderSystem::Current()->DrawProcedural(call);
 }
 
+void Graphics::Blit(RenderTexture* source, RenderTexture* destination, const Material* material, int pass) {
+    RenderSystem* rs = RenderSystem::Current();
+    if (!rs) {
+        Log::Error("Graphics.Blit: no render service");
+        return;
+    }
+    rs->Blit(source, destination, material, pass);
+}
+
 }  // namespace engine

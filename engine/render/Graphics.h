@@ -12,6 +12,7 @@ namespace engine {
 
 class ComputeBuffer;
 class Material;
+class RenderTexture;
 
 class Graphics {
 public:
@@ -32,6 +33,11 @@ public:
                                int instanceCount = 1);
     // As DrawProcedural, the counts read on the device from four ints at argsOffset
     // bytes into arguments: {vertex count, instance count, first vertex, first instance}.
+    // Draws a quad over all of destination (nullptr: the screen) with the material
+    // (nullptr: a plain copy), source bound as "_MainTex"; pass -1 draws every pass.
+    // Meant for ImageEffect::OnRenderImage; refused while a camera renders.
+    static void Blit(RenderTexture* source, RenderTexture* destination, const Material* material = nullptr,
+                     int pass = -1);
     static void DrawProceduralIndirect(const Material& material, MeshTopology topology,
                                        const ComputeBuffer& arguments, size_t argsOffset = 0);
 };

@@ -293,4 +293,92 @@ void RenderTexture::StoreClear(Color c) {
     Touch();
 }
 
+// ---- Temporaries and the active texture ----
+
+namespace {
+struct TemporaryPool {
+    struct Entry {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+        int idle = 0;  // requests since it was given back
+    };
+    std::vector<Entry> entries;
+};
+TemporaryPool& Pool() {
+    static TemporaryPool pool;
+    return pool;
+}
+std::weak_ptr<RenderTexture>& Active() {
+    static std::weak_ptr<RenderTexture> active;
+    return active;
+}
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
+                                                           RenderTextureFormat format) {
+    auto& entries = Pool().entries;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::shared_ptr<RenderTexture> found;
+    for (auto& e : entries) {
+        if (e.inUse) continue;
+        ++e.idle;
+        if (!found && e.texture->width() == width && e.texture->height() == height &&
+            e.texture->depth() == depthBits && e.texture->format() == format) {
+            e.inUse = true;
+            e.idle = 0;
+            found = e.texture;
+        }
+    }
+    // Unused temporaries are dropped once many later requests passed them by.
+    std::erase_if(entries, [](const TemporaryPool::Entry& e) { return !e.inUse && e.idle > 64; });
+    if (found) return found;
+    auto t = std::make_shared<RenderTexture>(width, height, depthBits, format);
+    t->SetName("Temporary");
+    entries.push_back({t, true, 0});
+    return t;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    for (auto& e : Pool().entries)
+        if (e.texture.get() == texture) {
+            e.inUse = false;
+            e.idle = 0;
+        }
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) { ReleaseTemporary(texture.get()); }
+
+int RenderTexture::temporariesInUse() {
+    int n = 0;
+    for (const auto& e : Pool().entries) n += e.inUse ? 1 : 0;
+    return n;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() { return Active().lock(); }
+void RenderTexture::SetActive(const std::shared_ptr<RenderTexture>& texture) { Active() = texture; }
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture> src = RenderTexture::active();
+    if (!src) {
+        Log::Error("Texture2D.ReadPixels: no render texture is active");
+        return false;
+    }
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > src->width() || y + height > src->height() ||
+        destX < 0 || destY < 0 || destX + width > width_ || destY + height > height_) {
+        Log::Error("Texture2D.ReadPixels: the rectangle leaves the source or this texture");
+        return false;
+    }
+    const auto px = src->pixels();
+    if (px.size() != static_cast<size_t>(src->width()) * static_cast<size_t>(src->height())) {
+        Log::Error("Texture2D.ReadPixels: the render texture holds no pixels");
+        return false;
+    }
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            pixels_[static_cast<size_t>(destY + row) * static_cast<size_t>(width_) + static_cast<size_t>(destX + col)] =
+                px[static_cast<size_t>(y + row) * static_cast<size_t>(src->width()) + static_cast<size_t>(x + col)];
+    return true;
+}
+
 }  // namespace engine
