@@ -13,6 +13,9 @@
 #include "engine/render/ComputeBuffer.h"
 #include "engine/render/ComputeShader.h"
 #include "engine/render/GLBackend.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture3D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/tests/ComputeFixture.h"
@@ -294,6 +297,207 @@ TEST(GLCompute, BadShadersAndBindingsDispatchNothing) {
     EXPECT_EQ(out.GetCounterValue(), 5);
     EXPECT_TRUE(cs->Dispatch(0, 2, 1, 1));
     EXPECT_EQ(out.GetCounterValue(), 100);  // 5 + 100 matches, held at the capacity
+}
+
+const char* kTextureKernels = R"(
+#pragma kernel ReadVolume
+#pragma kernel WriteFloat
+#pragma kernel ReadFloat
+#pragma kernel WritePattern
+uniform sampler3D volume;
+uniform sampler2D floatTex;
+layout(rgba32f) uniform image2D floatOut;
+layout(rgba8) uniform image2D texOut;
+#ifndef KERNEL_WritePattern
+layout(std430) buffer values { vec4 values_data[]; };
+#endif
+
+#ifdef KERNEL_ReadVolume
+layout(local_size_x = 4, local_size_y = 3, local_size_z = 2) in;
+void main() {
+    ivec3 p = ivec3(gl_GlobalInvocationID);
+    values_data[p.x + 4 * (p.y + 3 * p.z)] = texelFetch(volume, p, 0);
+}
+#endif
+#ifdef KERNEL_WriteFloat
+layout(local_size_x = 8, local_size_y = 2) in;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    imageStore(floatOut, p, values_data[p.x + 8 * p.y]);
+}
+#endif
+#ifdef KERNEL_ReadFloat
+layout(local_size_x = 8, local_size_y = 2) in;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    values_data[p.x + 8 * p.y] = texelFetch(floatTex, p, 0);
+}
+#endif
+#ifdef KERNEL_WritePattern
+layout(local_size_x = 8, local_size_y = 8) in;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    imageStore(texOut, p, vec4(float(p.x), float(p.y), float((p.x * 7 + p.y * 13) & 255), 255.0) / 255.0);
+}
+#endif
+)";
+
+std::vector<Vector4> Odd(size_t n) {
+    std::vector<Vector4> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float f = static_cast<float>(i);
+        v[i] = {f * 0.1f + 1e-7f, -3.25f * f, 12345.678f / (f + 1.0f), 1e30f / (f + 3.0f)};
+    }
+    return v;
+}
+
+TEST(GLCompute, VolumeAndFloatTexturesKeepTheirValuesThroughAShader) {
+    REQUIRE_GL_COMPUTE(w);
+    ShaderFolder folder;
+    folder.Write("Test/Textures.comp", kTextureKernels);
+    auto cs = ComputeShader::Find("Test/Textures");
+    ASSERT_TRUE(cs);
+    ASSERT_EQ(cs->kernelCount(), 4);
+    EXPECT_EQ(cs->GetKernelThreadGroupSizes(cs->FindKernel("ReadVolume")), (std::array<uint32_t, 3>{4, 3, 2}));
+
+    // 3D: 4 x 3 x 2 texels of odd floats, read back through texelFetch.
+    const auto odd = Odd(24);
+    auto volume = std::make_shared<Texture3D>(4, 3, 2);
+    std::vector<Color> texels;
+    for (const auto& v : odd) texels.push_back({v.x, v.y, v.z, v.w});
+    ASSERT_TRUE(volume->SetPixels(texels));
+    volume->SetFilterMode(FilterMode::Point);
+    volume->Apply();
+    ComputeBuffer values(24, 16);
+    const int readVolume = cs->FindKernel("ReadVolume");
+    cs->SetTexture(readVolume, "volume", volume);
+    cs->SetBuffer(readVolume, "values", values);
+    ASSERT_TRUE(cs->Dispatch(readVolume, 1, 1, 1));
+    std::vector<Vector4> got(24);
+    ASSERT_TRUE(values.GetData(got));
+    EXPECT_EQ(std::memcmp(got.data(), odd.data(), 24 * 16), 0);
+
+    // Float render texture written as an image, then sampled back.
+    auto floatRT = std::make_shared<RenderTexture>(8, 2, 0, RenderTextureFormat::ARGBFloat);
+    floatRT->SetEnableRandomWrite(true);
+    const auto odd16 = Odd(16);
+    ComputeBuffer in(16, 16), out(16, 16);
+    in.SetData(odd16);
+    const int wf = cs->FindKernel("WriteFloat"), rf = cs->FindKernel("ReadFloat");
+    cs->SetBuffer(wf, "values", in);
+    cs->SetTexture(wf, "floatOut", floatRT);
+    ASSERT_TRUE(cs->Dispatch(wf, 1, 1, 1));
+    cs->SetBuffer(rf, "values", out);
+    cs->SetTexture(rf, "floatTex", floatRT);
+    ASSERT_TRUE(cs->Dispatch(rf, 1, 1, 1));
+    std::vector<Vector4> back(16);
+    ASSERT_TRUE(out.GetData(back));
+    EXPECT_EQ(std::memcmp(back.data(), odd16.data(), 16 * 16), 0);
+
+    // An image that is not a random-write render texture is refused.
+    auto plain = std::make_shared<RenderTexture>(8, 2, 0, RenderTextureFormat::ARGBFloat);
+    cs->SetTexture(wf, "floatOut", plain);
+    LogCapture log;
+    EXPECT_FALSE(cs->Dispatch(wf, 1, 1, 1));
+    EXPECT_TRUE(log.Contains("random write"));
+}
+
+TEST(GLCompute, RandomWriteTextureReadBackToPNGIsBitExact) {
+    REQUIRE_GL_COMPUTE(w);
+    ShaderFolder folder;
+    folder.Write("Test/Textures.comp", kTextureKernels);
+    auto cs = ComputeShader::Find("Test/Textures");
+    ASSERT_TRUE(cs);
+    auto rt = std::make_shared<RenderTexture>(64, 32);
+    rt->SetEnableRandomWrite(true);
+    const int k = cs->FindKernel("WritePattern");
+    cs->SetTexture(k, "texOut", rt);
+    ASSERT_TRUE(cs->Dispatch(k, 8, 4, 1));
+
+    RenderTexture::SetActive(rt);
+    Texture2D tex(64, 32);
+    ASSERT_TRUE(tex.ReadPixels(0, 0, 64, 32, 0, 0));
+    tex.Apply();
+    RenderTexture::SetActive(nullptr);
+    std::string error;
+    auto decoded = Texture2D::DecodePNG(tex.EncodeToPNG(), &error);
+    ASSERT_TRUE(decoded) << error;
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Color32 want{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                               static_cast<uint8_t>((x * 7 + y * 13) & 255), 255};
+            wrong += !(decoded->GetPixel32(x, y) == want);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+const char* kInvert = R"(
+#pragma blend opaque
+#pragma zwrite off
+#pragma ztest off
+#ifdef VERTEX
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+uniform mat4 uMVP;
+out vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = uMVP * vec4(aPosition, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 vUV;
+uniform sampler2D _MainTex;
+uniform vec4 _Keep;
+out vec4 fragColor;
+void main() {
+    vec4 s = texture(_MainTex, vUV);
+    fragColor = vec4((vec3(1.0) - s.rgb) * _Keep.rgb, 1.0);
+}
+#endif
+)";
+
+// Two effects that do not commute: invert keeping only green and blue, then invert
+// keeping all; in the other order the red triangle would come out differently.
+TEST(GLCompute, ImageEffectsChainThroughFileShadersInOrder) {
+    REQUIRE_GL_COMPUTE(w);
+    ShaderFolder folder;
+    folder.Write("Test/Invert.glsl", kInvert);
+    w.render->SetScreenSize(32, 32);
+    Object& camObj = w.world.CreateObject("Cam");
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.SetOrthographic(true);
+    cam.SetOrthographicSize(1);
+    cam.SetClearFlags(CameraClearFlags::SolidColor);
+    cam.SetBackgroundColor(Color::black());
+    auto tri = std::make_shared<Mesh>("tri");
+    tri->SetVertices(std::vector<Vector3>{{-1, -1, 5}, {-1, 1, 5}, {1, -1, 5}});
+    tri->SetTriangles(std::vector<int32_t>{0, 1, 2});
+    Object& o = w.world.CreateObject("Tri");
+    o.AddComponent<MeshFilter>().SetSharedMesh(tri);
+    auto red = std::make_shared<Material>("Unlit/Color");
+    red->SetColor(Color::red());
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(red);
+    class Invert : public ImageEffect {
+    public:
+        std::shared_ptr<Material> mat;
+        void OnRenderImage(RenderTexture* s, RenderTexture* d) override { Graphics::Blit(s, d, mat.get(), 0); }
+    };
+    for (Vector4 keep : {Vector4{0, 1, 1, 1}, Vector4{1, 1, 1, 1}}) {
+        auto& e = camObj.AddComponent<Invert>();
+        e.mat = std::make_shared<Material>("Test/Invert");
+        ASSERT_TRUE(e.mat->shader());
+        e.mat->SetVector("_Keep", keep);
+    }
+    LogCapture log;
+    w.world.RunFrame();
+    for (const auto& e : log.Entries()) ADD_FAILURE() << e.text;
+    const Texture2D& img = w.gl->lastScreenImage();
+    // Red (1,0,0) -> (0,1,1)*(0,1,1) = (0,1,1) -> (1,0,0). Black -> (0,1,1) -> (1,0,0).
+    // The other order: red -> (0,1,1) -> (0,0,0); black -> (1,1,1) -> (0,0,0).
+    EXPECT_EQ(img.GetPixel32(4, 4), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(img.GetPixel32(28, 28), (Color32{255, 0, 0, 255}));
 }
 
 }  // namespace
