@@ -72,6 +72,13 @@ void CpuComputeDevice::RegisterKernel(const std::string& shader, const std::stri
     list.push_back({kernel, groupSize, std::move(buffers), std::move(fn)});
 }
 
+// The record list is for inspection, not a log of a whole run: it keeps the latest.
+void CpuComputeDevice::Record(ComputeRecord r) {
+    constexpr size_t kMaxRecords = 100000;
+    if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
+    records_.push_back(std::move(r));
+}
+
 CpuComputeDevice::Buffer* CpuComputeDevice::Get(DeviceBufferId id, std::string* error) {
     auto it = buffers_.find(id);
     if (it == buffers_.end()) {
@@ -90,12 +97,12 @@ DeviceBufferId CpuComputeDevice::CreateBuffer(size_t bytes, ComputeBufferType ty
     Buffer& b = buffers_[id];
     b.bytes.assign(bytes, 0);
     b.type = type;
-    records_.push_back({ComputeRecord::Kind::CreateBuffer, id, 0, 0, bytes, {}, {}, {}});
+    Record({ComputeRecord::Kind::CreateBuffer, id, 0, 0, bytes, {}, {}, {}});
     return id;
 }
 
 void CpuComputeDevice::ReleaseBuffer(DeviceBufferId id) {
-    if (buffers_.erase(id)) records_.push_back({ComputeRecord::Kind::Release, id, 0, 0, 0, {}, {}, {}});
+    if (buffers_.erase(id)) Record({ComputeRecord::Kind::Release, id, 0, 0, 0, {}, {}, {}});
 }
 
 bool CpuComputeDevice::Write(DeviceBufferId id, size_t offset, std::span<const uint8_t> bytes, std::string* error) {
@@ -106,7 +113,7 @@ bool CpuComputeDevice::Write(DeviceBufferId id, size_t offset, std::span<const u
         return false;
     }
     std::memcpy(b->bytes.data() + offset, bytes.data(), bytes.size());
-    records_.push_back({ComputeRecord::Kind::SetData, id, 0, offset, bytes.size(), {}, {}, {}});
+    Record({ComputeRecord::Kind::SetData, id, 0, offset, bytes.size(), {}, {}, {}});
     return true;
 }
 
@@ -118,7 +125,7 @@ bool CpuComputeDevice::Read(DeviceBufferId id, size_t offset, std::span<uint8_t>
         return false;
     }
     std::memcpy(out.data(), b->bytes.data() + offset, out.size());
-    records_.push_back({ComputeRecord::Kind::GetData, id, 0, offset, out.size(), {}, {}, {}});
+    Record({ComputeRecord::Kind::GetData, id, 0, offset, out.size(), {}, {}, {}});
     return true;
 }
 
@@ -130,7 +137,7 @@ bool CpuComputeDevice::SetCounter(DeviceBufferId id, uint32_t value, std::string
         return false;
     }
     b->counter = value;
-    records_.push_back({ComputeRecord::Kind::SetCounter, id, 0, 0, value, {}, {}, {}});
+    Record({ComputeRecord::Kind::SetCounter, id, 0, 0, value, {}, {}, {}});
     return true;
 }
 
@@ -156,7 +163,7 @@ bool CpuComputeDevice::CopyCount(DeviceBufferId source, DeviceBufferId destinati
         return false;
     }
     std::memcpy(d->bytes.data() + dstOffset, &count, 4);
-    records_.push_back({ComputeRecord::Kind::CopyCount, source, destination, dstOffset, 4, {}, {}, {}});
+    Record({ComputeRecord::Kind::CopyCount, source, destination, dstOffset, 4, {}, {}, {}});
     return true;
 }
 
@@ -205,7 +212,7 @@ bool CpuComputeDevice::Dispatch(const DispatchCall& call, std::string* error) {
             return false;
         }
     k.fn(ctx);
-    records_.push_back({ComputeRecord::Kind::Dispatch, 0, 0, 0, 0, call.shader, k.name, call.groups});
+    Record({ComputeRecord::Kind::Dispatch, 0, 0, 0, 0, call.shader, k.name, call.groups});
     return true;
 }
 
@@ -214,7 +221,7 @@ uint64_t CpuComputeDevice::BeginReadback(DeviceBufferId id, std::string* error) 
     if (!b) return 0;
     const uint64_t t = nextTicket_++;
     readbacks_[t].bytes = b->bytes;
-    records_.push_back({ComputeRecord::Kind::Readback, id, 0, 0, b->bytes.size(), {}, {}, {}});
+    Record({ComputeRecord::Kind::Readback, id, 0, 0, b->bytes.size(), {}, {}, {}});
     return t;
 }
 

@@ -159,7 +159,8 @@ public:
     bool FinishReadback(uint64_t ticket, std::vector<uint8_t>* out) override;
     void Poll() override;
 
-    // Every operation so far (the recording backend shows them to tests).
+    // The operations so far, the latest 50,000 at least (the recording backend shows
+    // them to tests).
     const std::vector<ComputeRecord>& records() const { return records_; }
     void ClearRecords() { records_.clear(); }
 
@@ -174,6 +175,7 @@ private:
         bool ready = false;
     };
     Buffer* Get(DeviceBufferId id, std::string* error);
+    void Record(ComputeRecord r);
     std::map<DeviceBufferId, Buffer> buffers_;
     std::map<uint64_t, Pending> readbacks_;
     DeviceBufferId next_ = 1;
