@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "engine/audio/AudioClip.h"
@@ -77,7 +78,7 @@ TEST(AudioClipList, WithoutSoundFilesEveryClipIsSilenceOfItsStatedLength) {
 }
 
 TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
-    const auto folder = std::filesystem::temp_directory_path() / "shuttle_cockpit_cliplist";
+    const auto folder = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_cliplist");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "radio");
     const std::vector<float> quarter(2000, 0.25f);  // 0.25 s at 8000 Hz
@@ -122,7 +123,7 @@ TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
 }
 
 TEST(AudioClipList, AListWithAFaultIsALoadErrorNamingTheEntry) {
-    const auto root = std::filesystem::temp_directory_path() / "shuttle_cockpit_badlist";
+    const auto root = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_badlist");
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "audio");
     engine::WriteFileAtomically(root / "audio" / "Twice.json",

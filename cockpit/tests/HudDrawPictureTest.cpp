@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "cockpit/HudSymbology.h"
 #include "engine/render/Texture.h"
@@ -115,7 +116,7 @@ TEST(HudDrawPicture, StatusElementsWhereTheyArePlaced) {
     EXPECT_EQ(LitPixels(*img).count, 0);
     HudBehaviour hud;
     hud.SetConfig(c);
-    const auto file = std::filesystem::temp_directory_path() / "hud_draw_picture_test.png";
+    const auto file = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-hud_draw_picture_test.png");
     ASSERT_TRUE(KORV::WriteHudPng(hud, file.string(), &error)) << error;
     auto back = engine::Texture2D::LoadPNG(file, &error);
     ASSERT_TRUE(back) << error;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "cockpit/MultifunctionDisplayPng.h"
 #include "engine/render/GLBackend.h"
@@ -16,7 +17,7 @@ using KORV::Instruments::PrimaryFlightDisplay;
 TEST(MfdPng, WritesBothDisplaysAndRefusesPathsAsNames) {
     std::string why;
     if (!engine::GLBackend::Create(&why)) GTEST_SKIP() << why;
-    const auto dir = std::filesystem::temp_directory_path() / "shuttle_mfd_png_test";
+    const auto dir = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_mfd_png_test");
     std::filesystem::remove_all(dir);
 
     PrimaryFlightDisplay pfd;

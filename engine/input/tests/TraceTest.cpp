@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/data/Files.h"
 #include "engine/input/InputRecorder.h"
@@ -23,7 +24,7 @@ using namespace engine;
 std::filesystem::path TempFolder() {
     const char* persistent = std::getenv("SHUTTLE_PERSISTENT_DIR");
     std::filesystem::path folder = persistent ? std::filesystem::path(persistent) / "input-trace-test"
-                                              : std::filesystem::temp_directory_path() / "input-trace-test";
+                                              : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-input-trace-test");
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -1,9 +1,11 @@
 // The GL backend draws real pixels offscreen. Skipped (with the reason) where
 // no EGL device is available.
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
@@ -108,7 +110,7 @@ TEST(GLBackend, TextureTimesVertexColourIntoARenderTextureAndPNG) {
     EXPECT_EQ(inside.g, 255);
     EXPECT_EQ(inside.b, 0);
 
-    const auto file = std::filesystem::temp_directory_path() / "shuttle_gl_triangle.png";
+    const auto file = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_gl_triangle.png");
     std::string error;
     ASSERT_TRUE(rendered->SavePNG(file, &error)) << error;
     auto back = Texture2D::LoadPNG(file, &error);

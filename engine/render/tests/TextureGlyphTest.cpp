@@ -1,8 +1,10 @@
 // PNG images and glyph atlases.
+#include <string>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture.h"
@@ -124,7 +126,7 @@ TEST(GlyphAtlas, MissingOrBadFontIsAnError) {
     std::string error;
     EXPECT_EQ(GlyphAtlas::Build("/no/such/font.ttf", {}, &error), nullptr);
     EXPECT_NE(error.find("cannot read font /no/such/font.ttf"), std::string::npos);
-    const auto junk = std::filesystem::temp_directory_path() / "shuttle_not_a_font.ttf";
+    const auto junk = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_not_a_font.ttf");
     std::ofstream(junk) << "not a font";
     EXPECT_EQ(GlyphAtlas::Build(junk, {}, &error), nullptr);
     std::filesystem::remove(junk);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/timeline/tests/TimelineFixture.h"
 
@@ -103,7 +104,7 @@ TEST(TimelineAsset, AsAMemberOfARecordItIsReadStrictly) {
 }
 
 TEST(TimelineAsset, LoadsFilesUnderASizeCap) {
-    const auto folder = std::filesystem::temp_directory_path() / "timeline-asset-test";
+    const auto folder = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-timeline-asset-test");
     std::filesystem::create_directories(folder);
     const auto good = folder / "good.json";
     std::ofstream(good) << R"({"duration": 3.0})";

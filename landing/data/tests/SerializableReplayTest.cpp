@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/data/DataError.h"
 #include "engine/data/Files.h"
@@ -220,7 +221,7 @@ TEST(SerializableReplay, BadBytesAreRefused) {
 }
 
 TEST(SerializableReplay, WriteReplayFileTakesOnlyANameInsideItsFolder) {
-    const fs::path folder = fs::path(testing::TempDir()) / "replay-file-test" / "Replays";
+    const fs::path folder = fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-replay-file-test") / "Replays";
     fs::remove_all(folder.parent_path());
     const SerializableReplay record = SampleRecord(4);
 

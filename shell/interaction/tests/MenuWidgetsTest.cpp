@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -341,7 +342,7 @@ TEST_F(Navigator, ActivationHighlightsOneFrameLaterOrAtOnce) {
 class SettingsTest : public Widgets {
 protected:
     void SetUp() override {
-        folder = fs::path(testing::TempDir()) / "menu-settings";
+        folder = fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-menu-settings");
         fs::remove_all(folder);
         engine::DataFolders::SetPersistentDataPath(folder);
         engine::SavedSettings::ResetDefault();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -457,7 +458,7 @@ TEST(IntroContent, ShippedCardsAndClipsCoverEveryScene) {
 }
 
 TEST(IntroContent, BadCardListsAreRefusedNamingTheCard) {
-    const fs::path root = fs::path(testing::TempDir()) / "intro-content";
+    const fs::path root = fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-intro-content");
     fs::remove_all(root);
     fs::create_directories(root / "cards");
     struct Case {
