@@ -61,6 +61,15 @@ void Camera::Render() {
     rs->Render(*this);
 }
 
+void Camera::RenderWithShader(const Shader* shader, const std::string& tag) {
+    RenderSystem* rs = RenderSystem::Current();
+    if (!rs) {
+        Log::Error("Camera.RenderWithShader: no render service");
+        return;
+    }
+    rs->RenderWithShader(*this, shader, tag);
+}
+
 Camera* Camera::main() {
     for (Camera* c : allCameras())
         if (c->CompareTag("MainCamera")) return c;

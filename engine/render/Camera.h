@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,6 +13,8 @@
 #include "engine/runtime/Component.h"
 
 namespace engine {
+
+class Shader;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
@@ -87,6 +90,9 @@ public:
     // Renders this camera now through the current render service (also when the
     // component is disabled), raising the after-render hook.
     void Render();
+    // Renders now drawing only renderers whose shader has the tag, with the
+    // replacement shader (RenderSystem::RenderWithShader).
+    void RenderWithShader(const Shader* shader, const std::string& tag);
 
     // ---- Statics ----
     // The first enabled camera tagged "MainCamera", or nullptr.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLComputeDevice.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ namespace {
 #define SHUTTLE_GL_FUNCTIONS(X)                                             \
     X(PFNGLGETSTRINGPROC, GetString)                                        \
     X(PFNGLGETERRORPROC, GetError)                                          \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                    \
     X(PFNGLVIEWPORTPROC, Viewport)                                          \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                                      \
@@ -183,6 +185,7 @@ struct GLBackend::Impl {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        bool floatColor = false;
     };
     std::map<uint64_t, Target> targets;  // by texture id; 0 is the screen
     struct CachedTexture {
@@ -190,6 +193,13 @@ struct GLBackend::Impl {
         uint64_t version = 0;
     };
     std::map<uint64_t, CachedTexture> textures;
+
+    std::shared_ptr<GLComputeDevice> compute;
+    int version = 0;
+
+    // Read-backs wait until a CPU reader asks; this token tells them the backend is gone.
+    std::shared_ptr<char> alive = std::make_shared<char>();
+    bool screenStale = false;
 
     bool inCamera = false;
     CameraRenderInfo info;
@@ -202,6 +212,7 @@ struct GLBackend::Impl {
         if (display == EGL_NO_DISPLAY) return;
         if (context != EGL_NO_CONTEXT) {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            if (compute) compute->Shutdown();
             if (gl.DeleteProgram) {
                 for (auto& [id, t] : targets) {
                     gl.DeleteFramebuffers(1, &t.fbo);
@@ -219,6 +230,38 @@ struct GLBackend::Impl {
             eglDestroyContext(display, context);
         }
         // The display stays initialised for the process (see SharedDisplay).
+    }
+
+    // The pixels of a target as last rendered, bottom row first; the framebuffer
+    // binding of a camera render in progress is kept.
+    std::vector<Color32> ReadTarget(uint64_t id) {
+        auto it = targets.find(id);
+        if (it == targets.end()) return {};
+        MakeCurrent();
+        const Target& t = it->second;
+        GLint previous = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        std::vector<Color32> px(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.ReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+            Log::Error("GL backend: OpenGL error " + std::to_string(e) + " reading a render back");
+        return px;
+    }
+
+    // The scratch vertices (position, uv, colour at attribute locations 0, 1, 2) and
+    // indices, drawn with the program now current.
+    void UploadAndDraw(GLenum mode) {
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
+                      vertexScratch.data(), GL_STREAM_DRAW);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(GLuint)),
+                      indexScratch.data(), GL_STREAM_DRAW);
+        gl.DrawElements(mode, static_cast<GLsizei>(indexScratch.size()), GL_UNSIGNED_INT, nullptr);
     }
 
     bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
@@ -302,9 +345,10 @@ struct GLBackend::Impl {
         return true;
     }
 
-    Target& TargetFor(uint64_t id, int width, int height) {
+    Target& TargetFor(uint64_t id, int width, int height, bool floatColor = false) {
         Target& t = targets[id];
-        if (t.fbo && t.width == width && t.height == height) return t;
+        if (t.fbo && t.width == width && t.height == height && t.floatColor == floatColor) return t;
+        t.floatColor = floatColor;
         if (!t.fbo) {
             gl.GenFramebuffers(1, &t.fbo);
             gl.GenTextures(1, &t.color);
@@ -313,7 +357,10 @@ struct GLBackend::Impl {
         t.width = width;
         t.height = height;
         gl.BindTexture(GL_TEXTURE_2D, t.color);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (floatColor)
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        else
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -330,6 +377,40 @@ struct GLBackend::Impl {
         gl.DepthMask(GL_TRUE);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return t;
+    }
+
+    // The device target of a render texture, made at its size and format.
+    Target& TargetOf(const RenderTexture& rt) {
+        GLint previous = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        Target& t = TargetFor(rt.id(), rt.width(), rt.height(), rt.format() == RenderTextureFormat::ARGBFloat);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return t;
+    }
+
+    // A render texture's pixels are read back from the device at the first CPU read.
+    void MarkRendered(RenderTexture& rt) {
+        const uint64_t id = rt.id();
+        std::weak_ptr<char> token = alive;
+        Impl* raw = this;
+        rt.StoreRenderedSource([token, raw, id]() -> std::vector<Color32> {
+            if (token.expired()) return {};
+            return raw->ReadTarget(id);
+        });
+    }
+
+    // For the compute device: a render texture kernels write is its device target.
+    GLuint ImageFor(const Texture& tex, bool forWrite) {
+        if (const auto* rt = dynamic_cast<const RenderTexture*>(&tex)) {
+            GLint viewport[4] = {0, 0, 0, 0};
+            gl.GetIntegerv(GL_VIEWPORT, viewport);
+            const bool fresh = !targets.count(rt->id());
+            const GLuint name = TargetOf(*rt).color;
+            if (fresh) gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            if (forWrite) MarkRendered(const_cast<RenderTexture&>(*rt));
+            return name;
+        }
+        return TextureFor(tex);
     }
 
     GLuint TextureFor(const Texture& tex) {
@@ -384,12 +465,36 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
     EGLint count = 0;
     if (!eglChooseConfig(im.display, configAttribs, &config, 1, &count) || count < 1)
         return fail("no pbuffer-capable OpenGL config");
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
+    // 4.5 core for compute, storage buffers and indirect draws; else 3.3 core, drawing only.
+    std::string no45;
+    for (const EGLint minor : {5, 3}) {
+        const EGLint major = minor == 5 ? 4 : 3;
+        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, major, EGL_CONTEXT_MINOR_VERSION, minor,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                         EGL_NONE};
+        im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
+        if (im.context != EGL_NO_CONTEXT) {
+            im.version = major * 10 + minor;
+            break;
+        }
+        if (minor == 5) no45 = "no OpenGL 4.5 core context (" + EglErrorText(eglGetError()) + ")";
+    }
     if (im.context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context (" + EglErrorText(eglGetError()) + ")");
     if (!im.MakeCurrent()) return fail("eglMakeCurrent without a surface failed (" + EglErrorText(eglGetError()) + ")");
     if (!im.Setup(why)) return fail(why);
+    if (im.version >= 45) {
+        std::string computeWhy;
+        Impl* raw = &im;
+        im.compute = GLComputeDevice::Create([raw] { return raw->MakeCurrent(); }, &computeWhy);
+        if (im.compute)
+            im.compute->SetTextureLookup([raw](const Texture& t, bool forWrite) { return raw->ImageFor(t, forWrite); });
+        else
+            no45 = computeWhy;
+    }
+    if (!im.compute) {
+        static std::once_flag once;
+        std::call_once(once, [&] { Log::Warning("GL backend: compute unavailable: " + no45); });
+    }
     return backend;
 }
 
@@ -407,7 +512,7 @@ void GLBackend::BeginCamera(const CameraRenderInfo& info) {
     im.info = info;
     im.inCamera = true;
     const int w = std::max(1, info.width), h = std::max(1, info.height);
-    im.target = &im.TargetFor(info.target ? info.target->id() : 0, w, h);
+    im.target = info.target ? &im.TargetOf(*info.target) : &im.TargetFor(0, w, h);
     auto& gl = im.gl;
     gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
     gl.Viewport(0, 0, w, h);
@@ -514,6 +619,18 @@ void GLBackend::Draw(const DrawCall& draw) {
         zWrite = shader->zWrite();
     }
 
+    // A shader read from a GLSL file draws with its own program and pass state.
+    if (shader && !shader->sourceFile().empty() && im.compute) {
+        std::string error;
+        if (!im.compute->PrepareDraw(mat, draw.pass, draw.model, im.info.view, im.info.projection, &error)) {
+            Log::Error("GL backend: " + error + "; draw skipped");
+            return;
+        }
+        im.UploadAndDraw(mode);
+        im.compute->FinishDraw();
+        return;
+    }
+
     gl.UseProgram(im.program);
     const Matrix4x4 mvp = im.info.projection * im.info.view * draw.model;
     gl.UniformMatrix4fv(im.uMVP, 1, GL_FALSE, mvp.data());
@@ -539,43 +656,58 @@ void GLBackend::Draw(const DrawCall& draw) {
             break;
     }
 
-    gl.BindVertexArray(im.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, im.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertexScratch.size() * sizeof(float)),
-                  im.vertexScratch.data(), GL_STREAM_DRAW);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.ebo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indexScratch.size() * sizeof(GLuint)),
-                  im.indexScratch.data(), GL_STREAM_DRAW);
-    gl.DrawElements(mode, static_cast<GLsizei>(im.indexScratch.size()), GL_UNSIGNED_INT, nullptr);
+    im.UploadAndDraw(mode);
 }
 
 void GLBackend::EndCamera() {
     Impl& im = *impl_;
     if (!im.inCamera) return;
     im.inCamera = false;
-    auto& gl = im.gl;
-    const int w = im.target->width, h = im.target->height;
-    std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-    gl.BindFramebuffer(GL_FRAMEBUFFER, im.target->fbo);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Rows come bottom-up, as the textures keep them.
-    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+    if (const GLenum e = im.gl.GetError(); e != GL_NO_ERROR)
         Log::Error("GL backend: OpenGL error " + std::to_string(e) + " during the camera render");
+    // The pixels stay on the device until a CPU reader asks for them.
     if (im.info.target) {
-        im.info.target->StoreRenderedPixels(std::move(px));
+        im.MarkRendered(*im.info.target);
     } else {
-        im.screen.Reinitialize(w, h);
-        im.screen.SetPixels32(px);
-        im.screen.Apply();
+        im.screenStale = true;
     }
     im.target = nullptr;
 }
 
-const Texture2D& GLBackend::lastScreenImage() const { return impl_->screen; }
+void GLBackend::DrawProcedural(const ProceduralDrawCall& call) {
+    Impl& im = *impl_;
+    if (!im.inCamera) return;
+    const std::string what = call.arguments ? "Graphics.DrawProceduralIndirect" : "Graphics.DrawProcedural";
+    if (!im.compute) {
+        Log::Error(what + ": compute unavailable on this OpenGL context; nothing drawn");
+        return;
+    }
+    std::string error;
+    if (!im.compute->DrawProcedural(call, im.info.view, im.info.projection, &error))
+        Log::Error(what + ": " + error + "; nothing drawn");
+}
+
+std::shared_ptr<ComputeDevice> GLBackend::compute() { return impl_->compute; }
+
+int GLBackend::contextVersion() const { return impl_->version; }
+
+const Texture2D& GLBackend::lastScreenImage() const {
+    Impl& im = *impl_;
+    if (im.screenStale) {
+        im.screenStale = false;
+        auto it = im.targets.find(0);
+        if (it != im.targets.end()) {
+            const auto px = im.ReadTarget(0);
+            im.screen.Reinitialize(it->second.width, it->second.height);
+            im.screen.SetPixels32(px);
+            im.screen.Apply();
+        }
+    }
+    return im.screen;
+}
 
 bool GLBackend::SaveScreenPNG(const std::string& file, std::string* error) const {
-    return impl_->screen.SavePNG(file, error);
+    return lastScreenImage().SavePNG(file, error);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // OpenGL backend, headless: an EGL display on the Mesa surfaceless platform, an
 // OpenGL core context current without a surface, and one offscreen framebuffer
-// per camera render. After each camera the pixels are read back into the
-// camera's target texture (or kept as the last screen image), so they can be
-// inspected or written as PNG.
+// per camera render. The pixels stay on the device until a CPU reader asks for
+// them (the target texture's pixels, the last screen image, a PNG): reading every
+// camera back each frame would cost more than the drawing.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,11 @@ public:
     void BeginCamera(const CameraRenderInfo& info) override;
     void Draw(const DrawCall& draw) override;
     void EndCamera() override;
+    void DrawProcedural(const ProceduralDrawCall& call) override;
+    // The GL compute device on a 4.5 context; nullptr on a 3.3 one (compute unavailable).
+    std::shared_ptr<ComputeDevice> compute() override;
+    // The OpenGL version of the context, as major × 10 + minor (45 or 33).
+    int contextVersion() const;
 
     // The pixels of the last camera that rendered to the screen (no target).
     const Texture2D& lastScreenImage() const;

@@ -7,7 +7,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <cstddef>
+
 namespace engine {
+
+class ComputeBuffer;
+class Material;
+class RenderTexture;
 
 class Graphics {
 public:
@@ -23,6 +29,22 @@ public:
     // `backgroundColor` and/or its depth. With the screen as target nothing is kept,
     // so nothing happens.
     static void ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor);
+
+    // Draws vertexCount vertices (instanceCount times) with no mesh into the camera
+    // now rendering, with the material's active pass (pass 0 when another material's
+    // pass is active). The vertex shader pulls its data from the material's buffers.
+    // Refused with an error outside a camera render or for a negative count.
+    static void DrawProcedural(const Material& material, MeshTopology topology, int vertexCount,
+                               int instanceCount = 1);
+    // As DrawProcedural, the counts read on the device from four ints at argsOffset
+    // bytes into arguments: {vertex count, instance count, first vertex, first instance}.
+    // Draws a quad over all of destination (nullptr: the screen) with the material
+    // (nullptr: a plain copy), source bound as "_MainTex"; pass -1 draws every pass.
+    // Meant for ImageEffect::OnRenderImage; refused while a camera renders.
+    static void Blit(RenderTexture* source, RenderTexture* destination, const Material* material = nullptr,
+                     int pass = -1);
+    static void DrawProceduralIndirect(const Material& material, MeshTopology topology,
+                                       const ComputeBuffer& arguments, size_t argsOffset = 0);
 };
 
 }  // namespace engine

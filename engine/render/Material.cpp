@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/render/ComputeBuffer.h"
+#include "engine/render/ShaderSource.h"
 
 namespace engine {
 
@@ -36,9 +38,23 @@ Material::ActivePass& Active() {
 }  // namespace
 
 const Shader* Shader::Find(std::string_view name) {
-    const Shader* s = Shaders().Find(name);
-    if (!s) Log::Warning("Shader not found: " + std::string(name));
-    return s;
+    if (const Shader* s = Shaders().Find(name)) return s;
+    ShaderFile file;
+    std::string error;
+    if (LoadShaderFile(std::string(name), ".glsl", &file, &error)) {
+        Shader* s = const_cast<Shader*>(Register(std::string(name), file.passes, file.queue, file.blend, file.zWrite));
+        s->SetTags(file.tags);
+        s->SetSourceFile(file.path);
+        return s;
+    }
+    Log::Warning("Shader not found: " + std::string(name));
+    if (error.find("no shader file") != 0) Log::Error("Shader " + std::string(name) + ": " + error);
+    return nullptr;
+}
+
+std::string Shader::GetTag(const std::string& key) const {
+    const auto it = tags_.find(key);
+    return it == tags_.end() ? std::string() : it->second;
 }
 
 const Shader* Shader::Register(std::string name, int passCount, int renderQueue, BlendMode blend, bool zWrite) {
@@ -121,7 +137,12 @@ Material::Material(const Material& other)
       shader_(other.shader_),
       renderQueue_(other.renderQueue_),
       props_(other.props_),
-      textureTransforms_(other.textureTransforms_) {}
+      textureTransforms_(other.textureTransforms_),
+      buffers_(other.buffers_) {}
+
+void Material::SetBuffer(const std::string& n, const ComputeBuffer& buffer) {
+    buffers_[n] = Handle<const ComputeBuffer>(&buffer);
+}
 
 void Material::SetTextureOffset(const std::string& n, Vector2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class ComputeBuffer;
+
 enum class BlendMode { Opaque, Alpha, Additive };
 
 // Render queues (lower draws first).
@@ -33,7 +35,8 @@ inline constexpr int Overlay = 4000;
 //   "Unlit/Color"    colour = _Color
 //   "Unlit/Texture"  colour = _MainTex(uv) × vertex colour × _Color (alpha blended)
 //   "Unlit/Additive" as Unlit/Texture, added to the target (one, one)
-// Other names may be registered (the GL backend then draws them as Unlit/Texture).
+// Other names may be registered (the GL backend then draws them as Unlit/Texture),
+// and a name not registered is looked for as a GLSL file (ShaderSource.h).
 class Shader {
 public:
     const std::string& name() const { return name_; }
@@ -41,6 +44,13 @@ public:
     int renderQueue() const { return renderQueue_; }
     BlendMode blend() const { return blend_; }
     bool zWrite() const { return zWrite_; }
+    // The GLSL file of a shader read from the assets (empty for built-in ones).
+    const std::string& sourceFile() const { return sourceFile_; }
+    // Tags such as "RenderType"; empty text when the shader has none of that key.
+    std::string GetTag(const std::string& key) const;
+    const std::map<std::string, std::string>& tags() const { return tags_; }
+    void SetTags(std::map<std::string, std::string> tags) { tags_ = std::move(tags); }
+    void SetSourceFile(std::string file) { sourceFile_ = std::move(file); }
 
     // The shader of that name, or nullptr (with a warning "Shader not found: NAME").
     static const Shader* Find(std::string_view name);
@@ -58,6 +68,8 @@ private:
     int renderQueue_;
     BlendMode blend_;
     bool zWrite_;
+    std::string sourceFile_;
+    std::map<std::string, std::string> tags_;
 };
 
 using MaterialValue = std::variant<float, int, Vector4, Color, Matrix4x4, std::shared_ptr<Texture>>;
@@ -141,6 +153,11 @@ public:
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
     void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
 
+    // Storage buffers bound by name to the shader's storage blocks (procedural draws
+    // pull their vertices from them). A destroyed buffer reads as unbound.
+    void SetBuffer(const std::string& n, const ComputeBuffer& buffer);
+    const std::map<std::string, Handle<const ComputeBuffer>>& buffers() const { return buffers_; }
+
     Color color() const { return HasProperty("_Color") ? GetColor("_Color") : Color::white(); }
     void SetColor(Color c) { SetColor("_Color", c); }
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
@@ -171,6 +188,7 @@ private:
         Vector2 scale{1.0f, 1.0f};
     };
     std::map<std::string, TextureTransform> textureTransforms_;
+    std::map<std::string, Handle<const ComputeBuffer>> buffers_;
 };
 
 // Per-renderer overrides of material properties.

@@ -1,5 +1,8 @@
 #include "engine/render/RecordingBackend.h"
 
+#include <cstring>
+
+#include "engine/render/ComputeBuffer.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 
@@ -58,6 +61,36 @@ void RecordingBackend::Draw(const DrawCall& draw) {
 }
 
 void RecordingBackend::EndCamera() { inCamera_ = false; }
+
+void RecordingBackend::DrawProcedural(const ProceduralDrawCall& call) {
+    ProceduralDrawRecord r;
+    if (inCamera_) {
+        r.cameraIndex = static_cast<int>(cameras_.size()) - 1;
+        r.cameraName = cameras_.back().cameraName;
+    }
+    r.frame = Time::frameCount();
+    r.material = call.material;
+    if (call.material) r.shaderName = call.material->shaderName();
+    r.pass = call.pass;
+    r.topology = call.topology;
+    r.vertexCount = call.vertexCount;
+    r.instanceCount = call.instanceCount;
+    if (call.arguments) {
+        r.indirect = true;
+        r.argumentsOffset = call.argumentsOffset;
+        std::vector<uint8_t> bytes(16);
+        if (call.arguments->GetDataBytes(bytes, call.argumentsOffset)) std::memcpy(r.arguments, bytes.data(), 16);
+        r.vertexCount = r.arguments[0];
+        r.instanceCount = r.arguments[1];
+    }
+    procedural_.push_back(std::move(r));
+}
+
+std::shared_ptr<ComputeDevice> RecordingBackend::compute() { return ComputeDevice::Cpu(); }
+
+const std::vector<ComputeRecord>& RecordingBackend::computeRecords() const {
+    return static_cast<CpuComputeDevice&>(*ComputeDevice::Cpu()).records();
+}
 
 std::vector<DrawRecord> RecordingBackend::DrawsOf(int cameraIndex) const {
     std::vector<DrawRecord> out;

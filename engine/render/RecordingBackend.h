@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ComputeDevice.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -50,25 +51,50 @@ struct DrawRecord {
     bool immediate = false;
 };
 
+struct ProceduralDrawRecord {
+    int cameraIndex = -1;
+    std::string cameraName;
+    int64_t frame = 0;
+    const Material* material = nullptr;  // identity only
+    std::string shaderName;
+    int pass = 0;
+    MeshTopology topology = MeshTopology::Points;
+    bool indirect = false;
+    int vertexCount = 0;  // direct draws
+    int instanceCount = 1;
+    // Indirect draws: the four ints read from the arguments buffer at the draw.
+    int32_t arguments[4] = {0, 0, 0, 0};
+    size_t argumentsOffset = 0;
+};
+
+// Compute work goes to the process's CPU reference device, whose records() list
+// the dispatches and buffer operations.
 class RecordingBackend : public RenderBackend {
 public:
     std::string name() const override { return "recording"; }
     void BeginCamera(const CameraRenderInfo& info) override;
     void Draw(const DrawCall& draw) override;
     void EndCamera() override;
+    void DrawProcedural(const ProceduralDrawCall& call) override;
+    std::shared_ptr<ComputeDevice> compute() override;
 
     const std::vector<CameraRecord>& cameras() const { return cameras_; }
+    const std::vector<ProceduralDrawRecord>& proceduralDraws() const { return procedural_; }
+    // The dispatches and buffer operations of the CPU device.
+    const std::vector<ComputeRecord>& computeRecords() const;
     const std::vector<DrawRecord>& draws() const { return draws_; }
     // The draws of one camera record.
     std::vector<DrawRecord> DrawsOf(int cameraIndex) const;
     void Clear() {
         cameras_.clear();
         draws_.clear();
+        procedural_.clear();
     }
 
 private:
     std::vector<CameraRecord> cameras_;
     std::vector<DrawRecord> draws_;
+    std::vector<ProceduralDrawRecord> procedural_;
     bool inCamera_ = false;
     CameraRenderInfo info_;
 };

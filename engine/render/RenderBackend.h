@@ -3,7 +3,9 @@
 // hooks), then the end of the camera.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -37,6 +39,22 @@ struct DrawCall {
     bool immediate = false;                         // Graphics::DrawMeshNow
 };
 
+class ComputeBuffer;
+class ComputeDevice;
+
+// Graphics::DrawProcedural(Indirect): no mesh; the vertex shader pulls its vertices
+// from the material's buffers by gl_VertexID.
+struct ProceduralDrawCall {
+    const Material* material = nullptr;
+    int pass = 0;
+    MeshTopology topology = MeshTopology::Points;
+    int vertexCount = 0;
+    int instanceCount = 1;
+    const ComputeBuffer* arguments = nullptr;  // indirect draws: {vertex count, instances, first, base}
+    size_t argumentsOffset = 0;                // bytes
+    Matrix4x4 model = Matrix4x4::identity();
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -44,6 +62,10 @@ public:
     virtual void BeginCamera(const CameraRenderInfo& info) = 0;
     virtual void Draw(const DrawCall& draw) = 0;
     virtual void EndCamera() = 0;
+    // Procedural draws; a backend without them ignores the call.
+    virtual void DrawProcedural(const ProceduralDrawCall&) {}
+    // The compute device of this backend, or nullptr (the CPU reference device is used).
+    virtual std::shared_ptr<ComputeDevice> compute() { return nullptr; }
 };
 
 }  // namespace engine

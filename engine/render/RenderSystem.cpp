@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ComputeDevice.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Object.h"
 
@@ -64,9 +66,86 @@ void RenderSystem::RenderFrame() {
     // pointers stay valid for the frame; a disabled one is skipped.
     for (Camera* c : cams)
         if (c->isActiveAndEnabled()) Render(*c);
+    // Read-backs requested this frame or earlier are checked once per frame.
+    auto device = backend_->compute();
+    (device ? device : ComputeDevice::Cpu())->Poll();
+}
+
+void RenderSystem::DrawProcedural(const ProceduralDrawCall& call) {
+    if (!current_) {
+        Log::Error("Graphics.DrawProcedural: no camera is rendering");
+        return;
+    }
+    backend_->DrawProcedural(call);
 }
 
 void RenderSystem::Render(Camera& camera) {
+    std::vector<ImageEffect*> effects;
+    for (ImageEffect* e : camera.object().GetComponents<ImageEffect>())
+        if (e->isActiveAndEnabled()) effects.push_back(e);
+    if (effects.empty()) {
+        RenderCamera(camera, camera.targetTexture().get(), nullptr, {});
+        return;
+    }
+    // The camera renders into a temporary; each effect passes the picture on.
+    RenderTexture* final = camera.targetTexture().get();
+    const int w = camera.pixelWidth(), h = camera.pixelHeight();
+    const RenderTextureFormat format = final ? final->format() : RenderTextureFormat::ARGB32;
+    auto source = RenderTexture::GetTemporary(w, h, 24, format);
+    RenderCamera(camera, source.get(), nullptr, {});
+    for (size_t i = 0; i < effects.size(); ++i) {
+        const bool last = i + 1 == effects.size();
+        std::shared_ptr<RenderTexture> next = last ? nullptr : RenderTexture::GetTemporary(w, h, 24, format);
+        effects[i]->OnRenderImage(source.get(), last ? final : next.get());
+        RenderTexture::ReleaseTemporary(source);
+        source = next;
+    }
+}
+
+void RenderSystem::RenderWithShader(Camera& camera, const Shader* shader, const std::string& tag) {
+    if (!shader) {
+        Log::Error("Camera.RenderWithShader: no replacement shader");
+        return;
+    }
+    RenderCamera(camera, camera.targetTexture().get(), shader, tag);
+}
+
+void RenderSystem::Blit(RenderTexture* source, RenderTexture* destination, const Material* material, int pass) {
+    if (current_) {
+        Log::Error("Graphics.Blit: refused while a camera renders");
+        return;
+    }
+    if (!blitQuad_) {
+        blitQuad_ = std::make_shared<Mesh>("Blit quad");
+        blitQuad_->SetVertices(std::vector<Vector3>{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+        blitQuad_->SetUVs(0, std::vector<Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        blitQuad_->SetTriangles(std::vector<int32_t>{0, 1, 2, 0, 2, 3});
+    }
+    static const Shader* copy = Shader::Register("Hidden/BlitCopy", 1, RenderQueue::Overlay, BlendMode::Opaque, false);
+    Material mat = material ? Material(*material) : Material(copy);
+    // The source goes in as "_MainTex" without being owned: the draw ends here.
+    if (source) mat.SetTexture("_MainTex", std::shared_ptr<Texture>(std::shared_ptr<Texture>(), source));
+    CameraRenderInfo info;
+    info.width = destination ? destination->width() : screenWidth_;
+    info.height = destination ? destination->height() : screenHeight_;
+    info.clearFlags = CameraClearFlags::Depth;
+    info.target = destination;
+    backend_->BeginCamera(info);
+    const int first = pass < 0 ? 0 : pass;
+    const int last = pass < 0 ? mat.passCount() - 1 : std::min(pass, mat.passCount() - 1);
+    for (int p = first; p <= last; ++p) {
+        DrawCall call;
+        call.mesh = blitQuad_.get();
+        call.material = &mat;
+        call.pass = p;
+        call.immediate = true;
+        backend_->Draw(call);
+    }
+    backend_->EndCamera();
+}
+
+void RenderSystem::RenderCamera(Camera& camera, RenderTexture* target, const Shader* replacement,
+                                const std::string& tag) {
     CameraRenderInfo info;
     info.camera = &camera;
     info.view = camera.worldToCameraMatrix();
@@ -75,7 +154,11 @@ void RenderSystem::Render(Camera& camera) {
     info.height = camera.pixelHeight();
     info.clearFlags = camera.clearFlags();
     info.backgroundColor = camera.backgroundColor();
-    info.target = camera.targetTexture().get();
+    info.target = target;
+    if (target) {
+        info.width = target->width();
+        info.height = target->height();
+    }
     info.cullingMask = camera.cullingMask();
 
     struct Item {
@@ -84,6 +167,7 @@ void RenderSystem::Render(Camera& camera) {
         int sortingOrder;
     };
     std::vector<Item> items;
+    std::vector<std::shared_ptr<Material>> replacements;  // kept for the render
     for (Renderer* r : world_->FindObjectsOfType<Renderer>(false)) {
         if (!r->isActiveAndEnabled() || !camera.SeesLayer(r->object().layer())) continue;
         if (r->shadowCastingMode() == ShadowCastingMode::ShadowsOnly) continue;
@@ -92,8 +176,19 @@ void RenderSystem::Render(Camera& camera) {
         const auto& mats = r->sharedMaterials();
         if (mats.empty()) continue;
         for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
-            const auto& mat = mats[static_cast<size_t>(std::min<int>(sub, static_cast<int>(mats.size()) - 1))];
-            if (!mat) continue;
+            const auto& own = mats[static_cast<size_t>(std::min<int>(sub, static_cast<int>(mats.size()) - 1))];
+            if (!own) continue;
+            std::shared_ptr<Material> mat = own;
+            if (replacement) {
+                // Only renderers whose shader carries the tag; drawn with the replacement.
+                const std::string value = own->shader() ? own->shader()->GetTag(tag) : std::string();
+                if (value.empty()) continue;
+                const std::string wanted = replacement->GetTag(tag);
+                if (!wanted.empty() && wanted != value) continue;
+                mat = std::make_shared<Material>(*own);
+                mat->SetShader(replacement);
+                replacements.push_back(mat);
+            }
             for (int pass = 0; pass < mat->passCount(); ++pass) {
                 Item it;
                 it.call.mesh = mesh;

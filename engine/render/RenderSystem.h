@@ -45,8 +45,16 @@ public:
     void SetRenderEveryFrame(bool on) { everyFrame_ = on; }
     void RequestRender() { requested_ = true; }
     bool renderRequested() const { return requested_; }
-    // One camera now (enabled or not), with its after-render hooks.
+    // One camera now (enabled or not), with its after-render hooks and then the image
+    // effects on its object (ImageEffect.h).
     void Render(Camera& camera);
+    // One camera now, drawing only the renderers whose shader has the tag (and, when
+    // the replacement shader has that tag too, the same value), each with the
+    // replacement shader and its own material's values. No image effects.
+    void RenderWithShader(Camera& camera, const Shader* shader, const std::string& tag);
+    // Graphics::Blit: a full-target quad with the material (source as "_MainTex") into
+    // destination (nullptr: the screen). Refused while a camera renders.
+    void Blit(RenderTexture* source, RenderTexture* destination, const Material* material, int pass);
 
     // The camera now rendering (nullptr between renders).
     Camera* currentCamera() const { return current_; }
@@ -55,9 +63,13 @@ public:
 
     // For Graphics::DrawMeshNow: hands an immediate draw to the backend.
     void DrawImmediate(const Mesh& mesh, const Matrix4x4& matrix, int submeshIndex);
+    // For Graphics::DrawProcedural(Indirect).
+    void DrawProcedural(const ProceduralDrawCall& call);
 
 private:
+    void RenderCamera(Camera& camera, RenderTexture* target, const Shader* replacement, const std::string& tag);
     World* world_;
+    std::shared_ptr<Mesh> blitQuad_;
     std::unique_ptr<RenderBackend> backend_;
     World::ServiceId service_ = -1;
     Camera* current_ = nullptr;

@@ -239,7 +239,24 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     height_ = std::max(1, height);
 }
 
+std::span<const Color32> RenderTexture::pixels() const {
+    if (fetch_) {
+        auto fetch = std::move(fetch_);
+        fetch_ = nullptr;
+        std::vector<Color32> px = fetch();
+        if (px.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) pixels_ = std::move(px);
+    }
+    return pixels_;
+}
+
+void RenderTexture::StoreRenderedSource(std::function<std::vector<Color32>()> fetch) {
+    fetch_ = std::move(fetch);
+    created_ = true;
+    Touch();
+}
+
 void RenderTexture::Release() {
+    fetch_ = nullptr;
     created_ = false;
     pixels_.clear();
     Touch();
@@ -249,37 +266,119 @@ void RenderTexture::SetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.clear();
+    fetch_ = nullptr;
     Touch();
 }
 
 std::shared_ptr<Texture2D> RenderTexture::ToTexture2D() const {
     auto tex = std::make_shared<Texture2D>(width_, height_);
-    if (pixels_.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) tex->SetPixels32(pixels_);
+    const auto px = pixels();
+    if (px.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) tex->SetPixels32(px);
     tex->SetName(name_);
     tex->Apply();
     return tex;
 }
 
 void RenderTexture::StoreRenderedPixels(std::vector<Color32> pixels) {
+    fetch_ = nullptr;
     pixels_ = std::move(pixels);
     created_ = true;
     Touch();
 }
 
-namespace {
-std::shared_ptr<RenderTexture>& ActiveTarget() {
-    static std::shared_ptr<RenderTexture> target;
-    return target;
-}
-}  // namespace
-
-std::shared_ptr<RenderTexture> RenderTexture::active() { return ActiveTarget(); }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { ActiveTarget() = std::move(target); }
-
 void RenderTexture::StoreClear(Color c) {
+    fetch_ = nullptr;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32::From(c));
     created_ = true;
     Touch();
+}
+
+// ---- Temporaries and the active texture ----
+
+namespace {
+struct TemporaryPool {
+    struct Entry {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+        int idle = 0;  // requests since it was given back
+    };
+    std::vector<Entry> entries;
+};
+TemporaryPool& Pool() {
+    static TemporaryPool pool;
+    return pool;
+}
+std::weak_ptr<RenderTexture>& Active() {
+    static std::weak_ptr<RenderTexture> active;
+    return active;
+}
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
+                                                           RenderTextureFormat format) {
+    auto& entries = Pool().entries;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::shared_ptr<RenderTexture> found;
+    for (auto& e : entries) {
+        if (e.inUse) continue;
+        ++e.idle;
+        if (!found && e.texture->width() == width && e.texture->height() == height &&
+            e.texture->depth() == depthBits && e.texture->format() == format) {
+            e.inUse = true;
+            e.idle = 0;
+            found = e.texture;
+        }
+    }
+    // Unused temporaries are dropped once many later requests passed them by.
+    std::erase_if(entries, [](const TemporaryPool::Entry& e) { return !e.inUse && e.idle > 64; });
+    if (found) return found;
+    auto t = std::make_shared<RenderTexture>(width, height, depthBits, format);
+    t->SetName("Temporary");
+    entries.push_back({t, true, 0});
+    return t;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    for (auto& e : Pool().entries)
+        if (e.texture.get() == texture) {
+            e.inUse = false;
+            e.idle = 0;
+        }
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) { ReleaseTemporary(texture.get()); }
+
+int RenderTexture::temporariesInUse() {
+    int n = 0;
+    for (const auto& e : Pool().entries) n += e.inUse ? 1 : 0;
+    return n;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() { return Active().lock(); }
+void RenderTexture::SetActive(const std::shared_ptr<RenderTexture>& texture) { Active() = texture; }
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture> src = RenderTexture::active();
+    if (!src) {
+        Log::Error("Texture2D.ReadPixels: no render texture is active");
+        return false;
+    }
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > src->width() || y + height > src->height() ||
+        destX < 0 || destY < 0 || destX + width > width_ || destY + height > height_) {
+        Log::Error("Texture2D.ReadPixels: the rectangle leaves the source or this texture");
+        return false;
+    }
+    const auto px = src->pixels();
+    if (px.size() != static_cast<size_t>(src->width()) * static_cast<size_t>(src->height())) {
+        Log::Error("Texture2D.ReadPixels: the render texture holds no pixels");
+        return false;
+    }
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            pixels_[static_cast<size_t>(destY + row) * static_cast<size_t>(width_) + static_cast<size_t>(destX + col)] =
+                px[static_cast<size_t>(y + row) * static_cast<size_t>(src->width()) + static_cast<size_t>(x + col)];
+    return true;
 }
 
 }  // namespace engine

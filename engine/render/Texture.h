@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -86,6 +87,10 @@ public:
     bool SetPixels32(std::span<const Color32> pixels);
     // Resizes, keeping nothing (opaque white).
     void Reinitialize(int width, int height);
+    // Copies the source rectangle (x, y, width, height; rows bottom-up) of the active
+    // render texture to (destX, destY) of this texture; Apply to upload. False with an
+    // error when no render texture is active or the rectangle leaves either texture.
+    bool ReadPixels(int x, int y, int width, int height, int destX, int destY);
     // Marks the pixels changed so that backends upload them again.
     void Apply() { Touch(); }
 
@@ -97,6 +102,8 @@ private:
 };
 
 enum class RenderTextureFormat { ARGB32, ARGBFloat, Depth };
+
+class RenderTexture;
 
 class RenderTexture : public Texture {
 public:
@@ -114,10 +121,29 @@ public:
     void SetSize(int width, int height);
 
     // The pixels of the last render into this texture by a backend that produces
-    // pixels (the GL backend); empty otherwise.
-    std::span<const Color32> pixels() const override { return pixels_; }
+    // pixels (the GL backend); empty otherwise. They are read back from the device
+    // here, at the first CPU read after a render, not at every render.
+    std::span<const Color32> pixels() const override;
     // A still copy of the pixels (opaque white when nothing was rendered yet).
     std::shared_ptr<Texture2D> ToTexture2D() const;
+
+    // Written by compute kernels as an image (set before the first use).
+    bool enableRandomWrite() const { return randomWrite_; }
+    void SetEnableRandomWrite(bool on) { randomWrite_ = on; }
+
+    // Temporary targets: one of that size and format not in use, or a new one; given
+    // back with ReleaseTemporary (unused ones are dropped after a few frames' worth
+    // of further requests).
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
+                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+    static void ReleaseTemporary(RenderTexture* texture);
+    // How many temporaries are taken and not given back.
+    static int temporariesInUse();
+
+    // The texture Texture2D::ReadPixels reads (nullptr: none, or it is gone).
+    static std::shared_ptr<RenderTexture> active();
+    static void SetActive(const std::shared_ptr<RenderTexture>& texture);
 
     // For backends: stores the pixels of a finished render (width × height).
     void StoreRenderedPixels(std::vector<Color32> pixels);
@@ -126,18 +152,18 @@ public:
     // Times the depth of this texture was cleared by Graphics::ClearRenderTarget.
     int depthClearCount() const { return depthClears_; }
     void StoreDepthClear() { ++depthClears_; }
-
-    // The render target in use for immediate work (clearing, drawing outside a
-    // camera); empty means the screen.
-    static std::shared_ptr<RenderTexture> active();
-    static void SetActive(std::shared_ptr<RenderTexture> target);
+    // For backends: a render finished on the device; fetch reads its pixels back
+    // (width × height, or nothing when the device is gone) at the first CPU read.
+    void StoreRenderedSource(std::function<std::vector<Color32>()> fetch);
 
 private:
     int depth_;
     RenderTextureFormat format_;
     bool created_ = false;
     int depthClears_ = 0;
-    std::vector<Color32> pixels_;
+    bool randomWrite_ = false;
+    mutable std::vector<Color32> pixels_;
+    mutable std::function<std::vector<Color32>()> fetch_;
 };
 
 }  // namespace engine
