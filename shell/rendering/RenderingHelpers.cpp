@@ -34,7 +34,10 @@ void SkyboxFog::OnRenderImage(engine::RenderTexture* source, engine::RenderTextu
         return;
     }
     if (!material) {
-        material = shader ? std::make_shared<engine::Material>(shader) : std::make_shared<engine::Material>("Hidden/SkyboxFog");
+        // Without a fog shader the picture passes through unchanged.
+        static const engine::Shader* plain =
+            engine::Shader::Register("Hidden/SkyboxFog", 1, engine::RenderQueue::Overlay, engine::BlendMode::Opaque, false);
+        material = std::make_shared<engine::Material>(shader ? shader : plain);
         material->SetName("SkyboxFog (not saved)");
     }
     const float d = std::max(endDistance - startDistance, 0.000001f);
@@ -55,27 +58,22 @@ void SkyboxFog::OnRenderImage(engine::RenderTexture* source, engine::RenderTextu
     const Vector3 F = t.forward() * n;
     const Vector3 topLeft = F - R + U, topRight = F + R + U, bottomRight = F + R - U, bottomLeft = F - R - U;
     const float k = f * topLeft.magnitude() / n;
-    auto ray = [k](Vector3 c) {
-        const Vector3 v = c.normalized() * k;
-        return Vector2{v.x, v.y};
-    };
-    // Texture set 1 carries x and y of the ray; z goes in the vertex colours' rgb.
-    auto rayZ = [k](Vector3 c) { return c.normalized().z * k; };
+    auto ray = [k](Vector3 c) { return c.normalized() * k; };
     if (!quad_) quad_ = std::make_shared<engine::Mesh>("SkyboxFog quad");
     const std::vector<Vector3> corners{bottomLeft, bottomRight, topRight, topLeft};
     quad_->Clear();
     quad_->SetVertices(std::vector<Vector3>{{0, 0, 0.1f}, {1, 0, 0.1f}, {1, 1, 0.1f}, {0, 1, 0.1f}});
     quad_->SetUVs(0, std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     std::vector<Vector2> uv2;
-    std::vector<Color> z;
-    for (const Vector3& c : corners) {
-        uv2.push_back(ray(c));
-        z.push_back(Color{rayZ(c), 0.0f, 0.0f, 1.0f});
+    for (size_t i = 0; i < 4; ++i) {
+        cornerRays_[i] = ray(corners[i]);
+        uv2.push_back(Vector2{cornerRays_[i].x, cornerRays_[i].y});
+        // Texture channels hold two values: the whole ray also goes to the material.
+        material->SetVector("_FrustumRay" + std::to_string(i),
+                            engine::Vector4{cornerRays_[i].x, cornerRays_[i].y, cornerRays_[i].z, 0.0f});
     }
     quad_->SetUVs(1, uv2);
-    quad_->SetColors(z);
     quad_->SetTriangles(std::vector<int32_t>{0, 1, 2, 0, 2, 3});
-    for (size_t i = 0; i < 4; ++i) cornerRays_[i] = corners[i].normalized() * k;
 
     // The output becomes the target; the source goes in as "_MainTex" without being
     // owned (the draw ends here).

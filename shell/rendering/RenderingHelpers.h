@@ -38,7 +38,8 @@ public:
 
     // The quad drawn over the output: positions in the unit square, texture set 0 the
     // position, set 1 the view ray to the far plane's corners.
-    // The rays are three-dimensional: x and y in texture set 1, z in the colours' red.
+    // Texture set 1 holds x and y of each ray; the whole rays are also the material's
+    // vectors "_FrustumRay0" to "_FrustumRay3" in the same corner order.
     const engine::Mesh* quad() const { return quad_.get(); }
     // The rays of the last frame, bottom-left, bottom-right, top-right, top-left.
     const std::array<engine::Vector3, 4>& cornerRays() const { return cornerRays_; }
