@@ -170,7 +170,12 @@ void EyeLookVector::Update() {
 
 std::vector<float> point_cloud::MakePoints(int number) {
     std::vector<float> p(static_cast<size_t>(std::max(0, number)) * 3);
-    for (float& x : p) x = engine::Random::Range(-200.0f, 200.0f);
+    // The process's sequence, drawn on a local copy of its state: the same numbers
+    // without taking the shared generator's lock three million times.
+    engine::RandomGenerator g;
+    g.setState(engine::Random::state());
+    for (float& x : p) x = g.Range(-200.0f, 200.0f);
+    engine::Random::setState(g.state());
     return p;
 }
 
