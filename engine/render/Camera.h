@@ -26,6 +26,12 @@ using LayerMaskBits = uint32_t;
 inline constexpr LayerMaskBits kEverythingMask = 0xffffffffu;
 constexpr LayerMaskBits LayerBit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 0u; }
 
+// Extra textures a camera renders for its shaders (flags, combined with |).
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+
 class Camera : public Component {
 public:
     Camera() = default;
@@ -58,6 +64,10 @@ public:
     // Replaces the computed aspect until ResetAspect.
     void SetAspect(float a) { aspectOverride_ = a; }
     void ResetAspect() { aspectOverride_ = 0.0f; }
+
+    // ---- Depth texture (state for the shaders that read it) ----
+    DepthTextureMode depthTextureMode() const { return depthTextureMode_; }
+    void SetDepthTextureMode(DepthTextureMode m) { depthTextureMode_ = m; }
 
     // ---- Order and target ----
     // Cameras render from the lowest depth up; equal depths in scene order.
@@ -114,6 +124,7 @@ private:
     float orthoSize_ = 5.0f;
     float aspectOverride_ = 0.0f;
     float depth_ = 0.0f;
+    DepthTextureMode depthTextureMode_ = DepthTextureMode::None;
     StereoTargetEyeMask stereoTargetEye_ = StereoTargetEyeMask::Both;
     std::shared_ptr<RenderTexture> target_;
     Matrix4x4 projection_ = Matrix4x4::identity();

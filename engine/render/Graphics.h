@@ -4,10 +4,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 #include <cstddef>
+#include <memory>
+#include <span>
 
 namespace engine {
 
@@ -25,6 +29,20 @@ public:
     static void DrawMeshNow(const Mesh& mesh, Vector3 position, Quaternion rotation, int submeshIndex = -1) {
         DrawMeshNow(mesh, Matrix4x4::TRS(position, rotation, Vector3::one()), submeshIndex);
     }
+    // Draws sub-mesh `submeshIndex` of the mesh once for each of the first `count`
+    // matrices, with the material (kept alive until drawn), in every camera of this
+    // frame that sees `layer`: one draw for the backend, whatever the count. A count
+    // outside 0..matrices.size(), a missing sub-mesh or no render service is refused
+    // with an error.
+    static void DrawMeshInstanced(const Mesh& mesh, int submeshIndex, std::shared_ptr<const Material> material,
+                                  std::span<const Matrix4x4> matrices, int count,
+                                  const MaterialPropertyBlock* properties = nullptr,
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On,
+                                  bool receiveShadows = true, int layer = 0);
+    // Draws the mesh (positions in the unit square, x and y 0..1) over all of
+    // destination (nullptr: the screen) with the material's pass, in an orthographic
+    // projection of that square; for image effects. Refused while a camera renders.
+    static void DrawMeshOrtho(RenderTexture* destination, const Material& material, int pass, const Mesh& mesh);
     // Clears the render target in use (RenderTexture::active()): its colour to
     // `backgroundColor` and/or its depth. With the screen as target nothing is kept,
     // so nothing happens.

@@ -111,6 +111,10 @@ public:
     // From the vertices referenced by any sub-mesh (or all vertices when none).
     void RecalculateBounds() { ComputeBounds(); }
     void RecalculateNormals();
+    // Tangents from the positions, normals and first texture channel of the triangle
+    // sub-meshes (w = ±1, the handedness); a mesh without normals gets them first, one
+    // without texture coordinates gets tangents perpendicular to its normals.
+    void RecalculateTangents();
 
     // ---- Blend shapes (one frame each: vertex, normal and tangent deltas) ----
     int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }

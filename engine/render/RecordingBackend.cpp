@@ -100,3 +100,28 @@ std::vector<DrawRecord> RecordingBackend::DrawsOf(int cameraIndex) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void RecordingBackend::DrawInstanced(const InstancedDrawCall& call) {
+    InstancedDrawRecord r;
+    if (inCamera_) {
+        r.cameraIndex = static_cast<int>(cameras_.size()) - 1;
+        r.cameraName = cameras_.back().cameraName;
+    }
+    r.frame = Time::frameCount();
+    r.mesh = call.mesh;
+    if (call.mesh) r.meshName = call.mesh->name();
+    r.submesh = call.submesh;
+    r.material = call.material;
+    if (call.material) r.materialName = call.material->name();
+    r.pass = call.pass;
+    if (call.matrices) r.matrices.assign(call.matrices, call.matrices + call.count);
+    r.hasBlock = call.block != nullptr;
+    r.shadowCastingMode = call.shadowCastingMode;
+    r.receiveShadows = call.receiveShadows;
+    r.layer = call.layer;
+    instanced_.push_back(std::move(r));
+}
+
+}  // namespace engine

@@ -67,6 +67,23 @@ struct ProceduralDrawRecord {
     size_t argumentsOffset = 0;
 };
 
+struct InstancedDrawRecord {
+    int cameraIndex = -1;
+    std::string cameraName;
+    int64_t frame = 0;
+    const Mesh* mesh = nullptr;  // identity only
+    std::string meshName;
+    int submesh = 0;
+    const Material* material = nullptr;  // identity only
+    std::string materialName;
+    int pass = 0;
+    std::vector<Matrix4x4> matrices;  // one per instance
+    bool hasBlock = false;
+    int shadowCastingMode = 0;
+    bool receiveShadows = true;
+    int layer = 0;
+};
+
 // Compute work goes to the process's CPU reference device, whose records() list
 // the dispatches and buffer operations.
 class RecordingBackend : public RenderBackend {
@@ -76,6 +93,8 @@ public:
     void Draw(const DrawCall& draw) override;
     void EndCamera() override;
     void DrawProcedural(const ProceduralDrawCall& call) override;
+    void DrawInstanced(const InstancedDrawCall& call) override;
+    const std::vector<InstancedDrawRecord>& instancedDraws() const { return instanced_; }
     std::shared_ptr<ComputeDevice> compute() override;
 
     const std::vector<CameraRecord>& cameras() const { return cameras_; }
@@ -89,12 +108,14 @@ public:
         cameras_.clear();
         draws_.clear();
         procedural_.clear();
+        instanced_.clear();
     }
 
 private:
     std::vector<CameraRecord> cameras_;
     std::vector<DrawRecord> draws_;
     std::vector<ProceduralDrawRecord> procedural_;
+    std::vector<InstancedDrawRecord> instanced_;
     bool inCamera_ = false;
     CameraRenderInfo info_;
 };

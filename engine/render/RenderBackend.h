@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
@@ -55,6 +56,20 @@ struct ProceduralDrawCall {
     Matrix4x4 model = Matrix4x4::identity();
 };
 
+// Graphics::DrawMeshInstanced: one sub-mesh drawn once per matrix, recorded as one draw.
+struct InstancedDrawCall {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    int pass = 0;
+    const Matrix4x4* matrices = nullptr;  // count object-to-world matrices
+    int count = 0;
+    const MaterialPropertyBlock* block = nullptr;
+    int shadowCastingMode = 0;
+    bool receiveShadows = true;
+    int layer = 0;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -62,10 +77,26 @@ public:
     virtual void BeginCamera(const CameraRenderInfo& info) = 0;
     virtual void Draw(const DrawCall& draw) = 0;
     virtual void EndCamera() = 0;
+    // Instanced draws; the default hands the backend one Draw per instance, in groups of
+    // at most kInstanceBatch (the bound of one device draw).
+    static constexpr int kInstanceBatch = 1023;
+    virtual void DrawInstanced(const InstancedDrawCall& call);
+    // Compiles the program of a shader variant ahead of its first draw; true when it is
+    // ready. A backend with nothing to compile reports it ready.
+    virtual bool WarmUpShader(const Shader& shader, const std::vector<std::string>& keywords) {
+        (void)keywords;
+        warmedUp_.push_back(shader.name());
+        return true;
+    }
+    // The shaders handed to WarmUpShader, in order.
+    const std::vector<std::string>& warmedUpShaders() const { return warmedUp_; }
     // Procedural draws; a backend without them ignores the call.
     virtual void DrawProcedural(const ProceduralDrawCall&) {}
     // The compute device of this backend, or nullptr (the CPU reference device is used).
     virtual std::shared_ptr<ComputeDevice> compute() { return nullptr; }
+
+protected:
+    std::vector<std::string> warmedUp_;
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ void RenderSystem::RenderFrame() {
     // pointers stay valid for the frame; a disabled one is skipped.
     for (Camera* c : cams)
         if (c->isActiveAndEnabled()) Render(*c);
+    instanced_.clear();
     // Read-backs requested this frame or earlier are checked once per frame.
     auto device = backend_->compute();
     (device ? device : ComputeDevice::Cpu())->Poll();
@@ -214,6 +215,12 @@ void RenderSystem::RenderCamera(Camera& camera, RenderTexture* target, const Sha
     Material::ClearActivePass();
     backend_->BeginCamera(info);
     for (const Item& it : items) backend_->Draw(it.call);
+    for (const QueuedInstanced& q : instanced_)
+        if (camera.SeesLayer(q.call.layer)) {
+            InstancedDrawCall call = q.call;
+            call.matrices = q.matrices.data();
+            backend_->DrawInstanced(call);
+        }
     world_->RaisePostRender(&camera);
     backend_->EndCamera();
     Material::ClearActivePass();

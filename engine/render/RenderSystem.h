@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RecordingBackend.h"
@@ -63,6 +64,10 @@ public:
 
     // For Graphics::DrawMeshNow: hands an immediate draw to the backend.
     void DrawImmediate(const Mesh& mesh, const Matrix4x4& matrix, int submeshIndex);
+    // For Graphics::DrawMeshInstanced: queued for every camera of this frame that sees
+    // the layer (drawn after the scene's renderers), dropped after the frame's render.
+    void QueueInstanced(const InstancedDrawCall& call, std::shared_ptr<const Material> keep);
+    size_t queuedInstancedDraws() const { return instanced_.size(); }
     // For Graphics::DrawProcedural(Indirect).
     void DrawProcedural(const ProceduralDrawCall& call);
 
@@ -70,6 +75,12 @@ private:
     void RenderCamera(Camera& camera, RenderTexture* target, const Shader* replacement, const std::string& tag);
     World* world_;
     std::shared_ptr<Mesh> blitQuad_;
+    struct QueuedInstanced {
+        InstancedDrawCall call;
+        std::vector<Matrix4x4> matrices;
+        std::shared_ptr<const Material> keep;
+    };
+    std::vector<QueuedInstanced> instanced_;
     std::unique_ptr<RenderBackend> backend_;
     World::ServiceId service_ = -1;
     Camera* current_ = nullptr;
