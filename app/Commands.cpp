@@ -8,6 +8,7 @@
 #include "app/CatalogueCommand.h"
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
+#include "app/RunCommand.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 
@@ -127,6 +128,7 @@ void RegisterCommands(CLI::App& cli) {
     });
 
     AddCatalogueCommand(cli);
+    RegisterRunCommand(cli);
 }
 
 }  // namespace app

@@ -1,0 +1,49 @@
+#include <memory>
+
+#include "app/scenes/BuildList.h"
+#include "engine/input/TrackedPoseDriver.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "input/S_InputManager.h"
+#include "shell/BoolVariable.h"
+#include "shell/DontDestroyOnLoad.h"
+#include "shell/OverlayCameraRenderer.h"
+#include "shell/S_SceneLoader.h"
+#include "shell/TrophyManager.h"
+#include "shell/interaction/PSVRManager.h"
+
+namespace app {
+
+// The objects that outlive the boot scene: the application object (input hub, trophies, the
+// overlay in front of the head and the framework scene loader with the in-game menu flag) and the
+// VR start-up manager, which sets up the headset and hands over to the main menu.
+void BuildBoot(engine::World& world) {
+    engine::Object& application = world.CreateObject("[Application]");
+    application.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();
+    application.AddComponent<ZELT::Input::S_InputManager>();
+    application.AddComponent<ZELT::PSVR::TrophyManager>();
+
+    engine::Object& overlayObject = world.CreateObject("Overlay", &application.transform());
+    engine::Object& overlayCamera = world.CreateObject("Overlay Camera", &overlayObject.transform());
+    // Drawn over the head camera's view.
+    auto& camera = overlayCamera.AddComponent<engine::Camera>();
+    camera.SetDepth(1.0f);
+    camera.SetClearFlags(engine::CameraClearFlags::Depth);
+    overlayCamera.AddComponent<engine::TrackedPoseDriver>();
+    engine::Object& backdrop = world.CreateObject("Backdrop", &overlayCamera.transform());
+    backdrop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
+    auto& overlay = overlayObject.AddComponent<VXA::UI::OverlayCameraRenderer>();
+    overlay.overlayCamera = &overlayCamera;
+    overlay.m_skybox = &backdrop;
+
+    auto& loader = application.AddComponent<ZELT::SceneManagement::S_SceneLoader>();
+    loader.m_overlayRenderer = &overlay;
+    loader.canUseInGameMenu = std::make_shared<BoolVariable>();
+
+    engine::Object& startUp = world.CreateObject("PSVRManager");
+    startUp.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();
+    startUp.AddComponent<ZELT::PSVR::PSVRManager>();
+}
+
+}  // namespace app
