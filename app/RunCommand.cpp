@@ -23,6 +23,8 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/OverlayCameraRenderer.h"
+#include "shell/interaction/ApplicationController.h"
+#include "shell/interaction/IngameMenuBehaviour.h"
 
 namespace app {
 
@@ -100,10 +102,14 @@ public:
             }));
         scenes_.sceneUnloaded.Add(engine::Delegate<engine::Scene>(
             [this](engine::Scene scene) { pending_.push_back("scene " + scene.name() + " unloaded"); }));
+        ZELT::ApplicationControl::ApplicationController::OnRecentredPlayer.Add(
+            engine::Delegate<>(this, &Runner::OnRecentred));
         g_runner = this;
     }
     ~Runner() {
         if (g_runner == this) g_runner = nullptr;
+        ZELT::ApplicationControl::ApplicationController::OnRecentredPlayer.Remove(
+            engine::Delegate<>(this, &Runner::OnRecentred));
         Log::RemoveSink(sinkId_);
     }
     Runner(const Runner&) = delete;
@@ -228,7 +234,25 @@ private:
     }
     void State(const std::string& text) { Add("run: " + text, false); }
 
+    void OnRecentred() { pending_.push_back("player recentred"); }
+    void OnMenuPaused() {
+        pending_.push_back("menu paused");
+        if (gl_) pictures_.push_back({Now(), "menu-paused"});
+    }
+    void OnMenuResumed() { pending_.push_back("menu resumed"); }
+
+    // The menu is made by the boot scene; its pause and resume are followed from then on.
+    void HookMenu() {
+        VXA::UI::IngameMenuBehaviour* menu = VXA::UI::IngameMenuBehaviour::instance();
+        if (menu == hookedMenu_) return;
+        hookedMenu_ = menu;
+        if (menu == nullptr) return;
+        menu->OnPause.Add(engine::Delegate<>(this, &Runner::OnMenuPaused));
+        menu->OnResume.Add(engine::Delegate<>(this, &Runner::OnMenuResumed));
+    }
+
     void EndOfFrame() {
+        HookMenu();
         for (const std::string& s : pending_) State(s);
         pending_.clear();
 
@@ -288,6 +312,7 @@ private:
     bool overlayOpaque_ = false;
     float timeScale_ = 1.0f;
     bool scriptFinished_ = false;
+    VXA::UI::IngameMenuBehaviour* hookedMenu_ = nullptr;
 };
 
 std::string ReadExpectFile(const fs::path& file) {

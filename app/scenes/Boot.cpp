@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/scenes/BuildList.h"
+#include "app/scenes/InGameMenu.h"
 #include "engine/input/TrackedPoseDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -40,6 +41,7 @@ void BuildBoot(engine::World& world) {
     auto& loader = application.AddComponent<ZELT::SceneManagement::S_SceneLoader>();
     loader.m_overlayRenderer = &overlay;
     loader.canUseInGameMenu = std::make_shared<BoolVariable>();
+    BuildInGameMenu(world, application, overlay, loader.canUseInGameMenu);
 
     engine::Object& startUp = world.CreateObject("PSVRManager");
     startUp.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();
