@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/runtime/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -210,6 +216,48 @@ TEST_F(NamedAxes, WithoutAComponentTheNamedAxesNavigate) {
     RunSeconds(0.7);
     ASSERT_FALSE(probe->moves.empty());
     EXPECT_EQ(probe->moves[0], (engine::Vector2{1.0f, 0.0f}));
+}
+
+// Touches pass through to the pointer steps: a press selects the button under it, a release on
+// it clicks (no touch screen here; only tests set touches).
+TEST(UIModuleTouch, TouchPressSelectsAndReleaseClicks) {
+    engine::World world;
+    engine::RenderSystem render{world};
+    engine::InputSystem input{world};
+    render.SetScreenSize(200, 200);
+    engine::Object& cam = world.CreateObject("Cam");
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    engine::Object& cv = world.CreateObject("Canvas");
+    cv.transform().SetPosition({0, 0, 5});
+    cv.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(0.01f);
+    cv.AddComponent<engine::ui::GraphicRaycaster>();
+    engine::Object& b = world.CreateObject("Button", &cv.transform());
+    engine::ui::RectTransform::Of(b).SetSizeDelta({100, 50});
+    b.AddComponent<engine::ui::Image>();
+    auto& button = b.AddComponent<engine::ui::Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    engine::Object& e = world.CreateObject("EventSystem");
+    auto& events = e.AddComponent<engine::ui::EventSystem>();
+    e.AddComponent<CustomStandaloneInputModule>().SetForceModuleActive(true);
+    world.RunFrame();
+    const engine::Vector3 vp = camera.WorldToViewportPoint({0.1f, 0.05f, 5.0f});
+    const engine::Vector2 p{vp.x * 200.0f, vp.y * 200.0f};
+    auto touch = [&](engine::TouchPhase phase) {
+        engine::Touch t;
+        t.fingerId = 1;
+        t.position = p;
+        t.phase = phase;
+        input.SetTouches({t});
+        world.RunFrame();
+    };
+    touch(engine::TouchPhase::Began);
+    EXPECT_EQ(events.currentSelectedGameObject(), &b);
+    touch(engine::TouchPhase::Stationary);
+    EXPECT_EQ(clicks, 0);
+    touch(engine::TouchPhase::Ended);
+    EXPECT_EQ(clicks, 1);
 }
 
 struct Pointer : inputtest::HubFixture {};
