@@ -483,13 +483,20 @@ void RegisterRunCommand(CLI::App& cli) {
     auto randomStart = std::make_shared<std::string>();
     auto* run = cli.add_subcommand("run", "Runs the application as a headset would, driven by an input trace");
     run->allow_extras();
-    run->add_option("--script", options->script, "input trace (shuttle-input-trace v1); t = 0 is the first frame");
-    run->add_option("--expect", options->expect, "texts that must appear in the stream, one a line, in order");
-    run->add_option("--out", options->out, "folder for run.log and input.json");
-    run->add_option("--png", options->png, "folder for pictures of the head view");
-    run->add_option("--persistent", options->persistent, "the persistent data folder");
-    run->add_option("--max-seconds", *maxSeconds, "time limit in seconds (600)");
-    run->add_option("--random-start", *randomStart, "start value of the random generator (0)");
+    // Every value is taken as text and checked here, so that a bad one exits with status 2.
+    const std::vector<std::pair<const char*, std::string*>> valued{
+        {"--script", &options->script},     {"--expect", &options->expect}, {"--out", &options->out},
+        {"--png", &options->png},           {"--persistent", &options->persistent},
+        {"--max-seconds", maxSeconds.get()}, {"--random-start", randomStart.get()}};
+    const std::vector<const char*> help{"input trace (shuttle-input-trace v1); t = 0 is the first frame",
+                                        "texts that must appear in the stream, one a line, in order",
+                                        "folder for run.log and input.json",
+                                        "folder for pictures of the head view (needs EGL)",
+                                        "the persistent data folder",
+                                        "time limit in seconds (600)",
+                                        "start value of the random generator (0)"};
+    for (std::size_t i = 0; i < valued.size(); ++i)
+        run->add_option(valued[i].first, *valued[i].second, help[i])->expected(0, 1);
     run->add_flag("--strict", options->strict, "an error line fails the run");
     run->add_flag("--quiet", options->quiet, "print no stream, only the outcome");
     run->callback([options, maxSeconds, randomStart, run] {
@@ -499,6 +506,10 @@ void RegisterRunCommand(CLI::App& cli) {
             throw CLI::RuntimeError(2);
         };
         if (!run->remaining().empty()) bad("unknown option or argument: " + run->remaining().front());
+        for (const char* name : {"--script", "--expect", "--out", "--png", "--persistent", "--max-seconds", "--random-start"}) {
+            const CLI::Option* option = run->get_option(name);
+            if (option->count() > 0 && option->as<std::string>().empty()) bad(std::string(name) + " needs a value");
+        }
         try {
             std::size_t used = 0;
             if (!maxSeconds->empty()) {

@@ -12,6 +12,7 @@
 #include "shell/OverlayCameraRenderer.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/TrophyManager.h"
+#include "shell/UIController.h"
 #include "shell/interaction/PSVRManager.h"
 
 namespace app {
@@ -42,6 +43,9 @@ void BuildBoot(engine::World& world) {
     loader.m_overlayRenderer = &overlay;
     loader.canUseInGameMenu = std::make_shared<BoolVariable>();
     BuildInGameMenu(world, application, overlay, loader.canUseInGameMenu);
+    // The quit darkens the view through the live scene's fader.
+    ZELT::SceneManagement::S_SceneLoader::RegisterFadeToBlack(
+        [](float seconds) { ZELT::UI::UIController::FadeToBlack(seconds); });
 
     engine::Object& startUp = world.CreateObject("PSVRManager");
     startUp.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();

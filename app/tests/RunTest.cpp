@@ -3,12 +3,15 @@
 // and its refusal of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
@@ -181,7 +184,7 @@ TEST(RunTour, StillHeadsetStaysInTheMainMenuUntilTheTimeLimit) {
 }
 
 struct CommandFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("shuttle-run-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+    fs::path dir = fs::temp_directory_path() / ("shuttle-run-test-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     CommandFixture() { fs::remove_all(dir); fs::create_directories(dir); }
     ~CommandFixture() override { fs::remove_all(dir); }
@@ -266,6 +269,28 @@ TEST_F(CommandFixture, BadInputIsRefusedWithNothingWritten) {
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find("shuttle run: "), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(dir / "made")) << c.what;
+    }
+    // On the command line: unknown options and arguments, values missing or not numbers.
+    const std::vector<std::vector<std::string>> lines{
+        {"--bogus"}, {"extra"}, {"--script"}, {"--max-seconds", "abc"}, {"--random-start", "1x"},
+        {"--out", out.string(), "--script", (dir / "missing.json").string()}};
+    for (const auto& args : lines) {
+        CLI::App cli;
+        app::RegisterRunCommand(cli);
+        std::vector<std::string> argv{"run"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::reverse(argv.begin(), argv.end());
+        int code = 0;
+        testing::internal::CaptureStderr();
+        try {
+            cli.parse(argv);
+        } catch (const CLI::Error& e) {
+            code = e.get_exit_code();
+        }
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << args.front();
+        EXPECT_NE(message.find("shuttle run: "), std::string::npos) << args.front();
+        EXPECT_FALSE(fs::exists(dir / "made")) << args.front();
     }
     // The message names the file and the place.
     testing::internal::CaptureStderr();
