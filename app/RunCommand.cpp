@@ -22,9 +22,12 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "shell/GlobalSettings.h"
 #include "shell/OverlayCameraRenderer.h"
 #include "shell/interaction/ApplicationController.h"
 #include "shell/interaction/IngameMenuBehaviour.h"
+#include "shell/S_SceneLoader.h"
+#include "shell/interaction/SceneLoader.h"
 
 namespace app {
 
@@ -72,6 +75,20 @@ std::string Fixed(double v, int digits) {
 class Runner;
 Runner* g_runner = nullptr;
 
+// The logical scenes by name, in index order.
+constexpr const char* kSceneNames[] = {"Start",           "Loader",           "MainMenu",
+                                       "Launch",          "Deploy",           "LandingDayEdwards",
+                                       "ServiceMission1", "PhotoViewer",      "LandingNightKSC",
+                                       "ServiceMission3B", "ScaleOfStars",    "LandingDayKSC",
+                                       "ServiceMission4", "SpaceVisualization", "LandingNightEdwards",
+                                       "LandingDayWhiteSands", "LandingNightWhiteSands", "ExploreShuttle"};
+
+std::optional<int> SceneNamed(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(std::size(kSceneNames)); ++i)
+        if (name == kSceneNames[i]) return i;
+    return std::nullopt;
+}
+
 // One run of the application. Lives on the stack of RunApplication.
 class Runner {
 public:
@@ -94,11 +111,13 @@ public:
         sinkId_ = Log::AddSink([this](const engine::LogEntry& entry) {
             Add(entry.text, entry.level == engine::LogLevel::Error);
             SchedulePictures(entry.text);
+            if (entry.text == "Using Card") NoteCard();
         });
         scenes_.sceneLoaded.Add(engine::Delegate<engine::Scene, engine::LoadSceneMode>(
             [this](engine::Scene scene, engine::LoadSceneMode) {
                 pending_.push_back("scene " + scene.name() + " (build " + std::to_string(scene.buildIndex()) +
                                    ") activated");
+                if (scene.buildIndex() == 2) mainMenuSeen_ = true;
             }));
         scenes_.sceneUnloaded.Add(engine::Delegate<engine::Scene>(
             [this](engine::Scene scene) { pending_.push_back("scene " + scene.name() + " unloaded"); }));
@@ -152,6 +171,8 @@ public:
         result.lines = std::move(lines_);
         return result;
     }
+
+    const RunOptions& options() const { return options_; }
 
     void Checkpoint(const std::string& text, bool picture) {
         State(text);
@@ -249,12 +270,35 @@ private:
         if (menu == nullptr) return;
         menu->OnPause.Add(engine::Delegate<>(this, &Runner::OnMenuPaused));
         menu->OnResume.Add(engine::Delegate<>(this, &Runner::OnMenuResumed));
+    // The card the framework loader shows now, by its first line.
+    void NoteCard() {
+        auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance();
+        if (loader == nullptr || !loader->introCard) return;
+        const auto& lines = loader->introCard->_textlines;
+        pending_.push_back("card " + (lines.empty() ? std::string() : lines.front()));
+    }
+
+    // --scene: once the main menu is up and no change runs, the scene is loaded as a menu entry
+    // would load it.
+    void RequestScene() {
+        if (sceneRequested_ || options_.scene.empty() || !mainMenuSeen_) return;
+        auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance();
+        VXA::SceneLoader* product = VXA::SceneLoader::Instance();
+        if (loader == nullptr || product == nullptr || loader->CurrentlyLoading() ||
+            loader->BeginNewSceneLoadCoroutine.IsRunning())
+            return;
+        sceneRequested_ = true;
+        const int index = SceneNamed(options_.scene).value_or(2);
+        State("scene request " + options_.scene);
+        product->SetIntroInt(index);
+        product->LoadScene(index);
     }
 
     void EndOfFrame() {
         HookMenu();
         for (const std::string& s : pending_) State(s);
         pending_.clear();
+        RequestScene();
 
         const bool xrOn = input_.xr().enabled();
         if (xrOn != xrOn_) {
@@ -313,6 +357,8 @@ private:
     float timeScale_ = 1.0f;
     bool scriptFinished_ = false;
     VXA::UI::IngameMenuBehaviour* hookedMenu_ = nullptr;
+    bool mainMenuSeen_ = false;
+    bool sceneRequested_ = false;
 };
 
 std::string ReadExpectFile(const fs::path& file) {
@@ -384,6 +430,13 @@ RunInputs PrepareRun(const RunOptions& options) {
             throw RunInputError(e.what());
         }
     }
+    if (options.hour != -1 && (options.hour < 0 || options.hour > 23))
+        throw RunInputError("--hour must be an hour of day from 0 to 23");
+    if (!options.scene.empty() && !SceneNamed(options.scene)) {
+        std::string names;
+        for (const char* n : kSceneNames) names += std::string(names.empty() ? "" : ", ") + n;
+        throw RunInputError("--scene " + options.scene + ": no such scene (" + names + ")");
+    }
     if (!options.expect.empty()) inputs.expectations = ParseExpectations(ReadExpectFile(options.expect));
     if (!options.png.empty()) {
         std::string error;
@@ -396,12 +449,18 @@ RunResult RunApplication(const RunOptions& options, const RunInputs& inputs,
                          const std::function<void(const std::string&)>& onLine) {
     engine::Random::InitState(options.randomStart);
     if (!options.persistent.empty()) engine::DataFolders::SetPersistentDataPath(options.persistent);
+    if (options.hour >= 0) VXA::Data::GlobalSettings::SetHourOfDay(options.hour);
     Runner runner(options, inputs, onLine);
     return runner.Run();
 }
 
 void Checkpoint(const std::string& text, bool picture) {
     if (g_runner) g_runner->Checkpoint(text, picture);
+}
+
+const RunOptions& ActiveRunOptions() {
+    static const RunOptions initial;
+    return g_runner ? g_runner->options() : initial;
 }
 
 namespace {
@@ -481,6 +540,7 @@ void RegisterRunCommand(CLI::App& cli) {
     auto options = std::make_shared<RunOptions>();
     auto maxSeconds = std::make_shared<std::string>();
     auto randomStart = std::make_shared<std::string>();
+    auto hour = std::make_shared<std::string>();
     auto* run = cli.add_subcommand("run", "Runs the application as a headset would, driven by an input trace");
     run->allow_extras();
     // Every value is taken as text and checked here, so that a bad one exits with status 2.
@@ -499,7 +559,10 @@ void RegisterRunCommand(CLI::App& cli) {
         run->add_option(valued[i].first, *valued[i].second, help[i])->expected(0, 1);
     run->add_flag("--strict", options->strict, "an error line fails the run");
     run->add_flag("--quiet", options->quiet, "print no stream, only the outcome");
-    run->callback([options, maxSeconds, randomStart, run] {
+    run->add_flag("--full-experience", options->fullExperience, "the user plays the full sequence");
+    run->add_option("--hour", *hour, "hour of day (0-23) saved before the boot");
+    run->add_option("--scene", options->scene, "logical scene loaded once the main menu is up (\"Deploy\")");
+    run->callback([options, maxSeconds, randomStart, hour, run] {
         RunOptions o = *options;
         auto bad = [](const std::string& message) {
             std::fprintf(stderr, "shuttle run: %s\n", message.c_str());
@@ -522,6 +585,16 @@ void RegisterRunCommand(CLI::App& cli) {
             }
         } catch (const std::exception&) {
             bad("--max-seconds and --random-start take numbers");
+        }
+        if (!hour->empty()) {
+            try {
+                std::size_t used = 0;
+                o.hour = std::stoi(*hour, &used);
+                if (used != hour->size()) throw std::invalid_argument("trailing text");
+            } catch (const std::exception&) {
+                bad("--hour must be an hour of day from 0 to 23");
+            }
+            if (o.hour < 0 || o.hour > 23) bad("--hour must be an hour of day from 0 to 23");
         }
         const int code = RunCommand(o);
         if (code != 0) throw CLI::RuntimeError(code);

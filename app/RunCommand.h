@@ -36,7 +36,17 @@ struct RunOptions {
     int randomStart = 0;
     bool strict = false;
     bool quiet = false;
+    // The product loader's full-experience flag at boot.
+    bool fullExperience = false;
+    // The hour of day saved before the boot (-1: left as saved).
+    int hour = -1;
+    // A logical scene (its name, "Deploy") loaded once the main menu is up, as a menu entry
+    // would; empty for none.
+    std::string scene;
 };
+
+// The options of the run in progress (the initial options outside a run).
+const RunOptions& ActiveRunOptions();
 
 // Bad input: the run is refused (exit status 2) and nothing is written.
 class RunInputError : public std::runtime_error {

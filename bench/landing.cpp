@@ -1,8 +1,21 @@
-// Full autoland landing and the vehicle's step: simulated seconds per wall second.
+// Full autoland landing and the vehicle's step: simulated seconds per wall second; the same for
+// the landing scene (build 6) loaded by build index and flown from a held selection to wheel stop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+
 #include "app/LandingRunner.h"
+#include "app/scenes/LandingScenes.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/SceneManager.h"
+#include "flight/gear/ILandingGear.h"
+#include "landing/OrbiterBehaviour.h"
+#include "landing/data/PersistentLandingSettings.h"
+#include "orbiter/OrbiterImplementation.h"
 
 namespace {
 
@@ -21,6 +34,47 @@ void BM_FullAutolandLanding(benchmark::State& state) {
     state.counters["us_per_step"] = simulated > 0.0 ? wall * 1e6 / (simulated * 180.0) : 0.0;
 }
 BENCHMARK(BM_FullAutolandLanding)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LandingSceneToWheelStop(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        auto selection = std::make_shared<VXA::Ground::LandingSelector::SelectionSettings>();
+        selection->sceneryObject = "KennedySpaceCenter Day";
+        selection->turnAngle = 180.0f;
+        selection->showCorridor = true;
+        selection->windParams = std::make_shared<KORV::WindParameters>();
+        selection->autoPilotConfig = std::make_shared<KORV::AutoPilotConfiguration>();
+        selection->autoPilotConfig->FullAutoland = true;
+        VXA::Ground::PersistentLandingSettings::SetLandingSettings(selection);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            engine::World world;
+            engine::InputSystem input(world);
+            engine::SceneManager scenes(world);
+            app::AddLandingScenesToBuild(scenes, 1);
+            scenes.LoadScene(app::kLandingDayBuildIndex);
+            bool stopped = false;
+            auto controller = [&]() -> OrbiterBehaviour* {
+                engine::Object* o = world.Find("Orbiter");
+                return o ? o->GetComponent<OrbiterBehaviour>() : nullptr;
+            };
+            world.RunUntil([&] { return controller() && controller()->Scenery(); }, 20);
+            KORV::OrbiterImplementation* orbiter = controller() ? controller()->Orbiter() : nullptr;
+            if (orbiter) {
+                orbiter->LandingGear()->WheelsStop().Add([&](KORV::ILandingGear*) { stopped = true; });
+                world.RunUntil([&] { return stopped; }, 90 * 900);
+            }
+            simulated += KORV::KorvTime::SimulatedTime();
+            benchmark::DoNotOptimize(stopped);
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        VXA::Ground::PersistentLandingSettings::SetLandingSettings(nullptr);
+    }
+    state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+}
+BENCHMARK(BM_LandingSceneToWheelStop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,4 +1,6 @@
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "app/scenes/BuildList.h"
 #include "app/scenes/InGameMenu.h"
@@ -13,7 +15,11 @@
 #include "shell/S_SceneLoader.h"
 #include "shell/TrophyManager.h"
 #include "shell/UIController.h"
+#include "shell/interaction/IntroContent.h"
 #include "shell/interaction/PSVRManager.h"
+#include "shell/interaction/SceneLoader.h"
+#include "app/RunCommand.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -46,6 +52,32 @@ void BuildBoot(engine::World& world) {
     // The quit darkens the view through the live scene's fader.
     ZELT::SceneManagement::S_SceneLoader::RegisterFadeToBlack(
         [](float seconds) { ZELT::UI::UIController::FadeToBlack(seconds); });
+
+    // The product scene loader: cards, intro music, the story landings' presets and the four
+    // orbital missions (stand-ins until the missions exist, each naming its logical scene).
+    auto& product = application.AddComponent<VXA::SceneLoader>();
+    try {
+        product.introCards = VXA::Data::LoadIntroCards();
+        product.introAudioClips = VXA::Data::LoadIntroClips();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Boot: ") + e.what());
+    }
+    product.landingDayEdwards = "presets/LandingDayEdwards";
+    product.landingNightKSC = "presets/LandingNightKSC";
+    product.landingDayKSC = "presets/LandingDayKSC";
+    product.landingNightEdwards = "presets/LandingNightEdwards";
+    product.landingDayWhiteSands = "presets/LandingDayWhiteSands";
+    product.landingNightWhiteSands = "presets/LandingNightWhiteSands";
+    auto mission = [](VXA::SceneLoader::SceneIndex scene) {
+        auto vars = std::make_shared<VXA::Data::OrbitalMissionVariables>();
+        vars->sceneIndexExt = static_cast<int>(scene);
+        return vars;
+    };
+    product.omvDeploy = mission(VXA::SceneLoader::SceneIndex::Deploy);
+    product.omvService1 = mission(VXA::SceneLoader::SceneIndex::ServiceMission1);
+    product.omvService3B = mission(VXA::SceneLoader::SceneIndex::ServiceMission3B);
+    product.omvService4 = mission(VXA::SceneLoader::SceneIndex::ServiceMission4);
+    product.HasFullExperienceBeenStarted = ActiveRunOptions().fullExperience;
 
     engine::Object& startUp = world.CreateObject("PSVRManager");
     startUp.AddComponent<ZELT::SceneManagement::DontDestroyOnLoad>();

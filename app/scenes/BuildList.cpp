@@ -1,10 +1,13 @@
 #include "app/scenes/BuildList.h"
 
+#include <stdexcept>
+
 namespace app {
 
-GazeDirection MenuButtonDirection(int buildIndex) {
-    // Builds 3-10 side by side, 20 degrees apart, from 70 degrees left to 70 degrees right.
-    return {0.0f, -70.0f + 20.0f * static_cast<float>(buildIndex - 3)};
+const MenuEntry& MenuEntryNamed(std::string_view label) {
+    for (const MenuEntry& entry : kMenuEntries)
+        if (label == entry.label) return entry;
+    throw std::out_of_range("no main-menu entry \"" + std::string(label) + "\"");
 }
 
 std::string PlaceholderMessage(const BuildEntry& entry) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/SceneManager.h"
 
@@ -34,15 +35,50 @@ inline constexpr std::array<BuildEntry, 11> kBuildList{{
 }};
 
 // Where the gaze targets stand, as the head's pitch and yaw (degrees) that look straight at
-// them from the rig's origin: the main menu's button of builds 3-10 and its "Quit", and the
-// placeholders' "Continue".
+// them from the rig's origin: the main menu's entries and the placeholders' "Continue".
 struct GazeDirection {
     float pitch;
     float yaw;
 };
-GazeDirection MenuButtonDirection(int buildIndex);
+
+// The main menu's entries: what each loads, and where it stands.
+enum class MenuAction {
+    FullExperience,  // the main-menu loader's first scene (the launch)
+    Landing,         // build 6 through the main-menu loader (build 9 at night)
+    GameScene,       // a logical scene through the product loader
+    BuildScene,      // a build index through the main-menu loader
+    Settings,        // opens or closes the settings panel
+    Credits,         // opens or closes the credits
+    Quit,
+};
+struct MenuEntry {
+    const char* label;
+    MenuAction action;
+    int index;  // the logical scene (GameScene) or build index (BuildScene)
+    GazeDirection direction;
+};
+inline constexpr std::array<MenuEntry, 13> kMenuEntries{{
+    {"Full experience", MenuAction::FullExperience, 0, {-15.0f, -30.0f}},
+    {"Landing", MenuAction::Landing, 6, {-15.0f, -10.0f}},
+    {"Explore", MenuAction::BuildScene, 5, {-15.0f, 10.0f}},
+    {"Photos", MenuAction::BuildScene, 8, {-15.0f, 30.0f}},
+    {"Deploy", MenuAction::GameScene, 4, {0.0f, -50.0f}},
+    {"Service mission 1", MenuAction::GameScene, 6, {0.0f, -30.0f}},
+    {"Service mission 3B", MenuAction::GameScene, 9, {0.0f, -10.0f}},
+    {"Shuttle tour", MenuAction::GameScene, 17, {0.0f, 10.0f}},
+    {"Service mission 4", MenuAction::GameScene, 12, {0.0f, 30.0f}},
+    {"Scale of stars", MenuAction::GameScene, 10, {0.0f, 50.0f}},
+    {"Settings", MenuAction::Settings, 0, {15.0f, -15.0f}},
+    {"Credits", MenuAction::Credits, 0, {15.0f, 15.0f}},
+    {"Quit", MenuAction::Quit, 0, {30.0f, 0.0f}},
+}};
+// The entry of that label; throws std::out_of_range for another.
+const MenuEntry& MenuEntryNamed(std::string_view label);
 inline constexpr GazeDirection kQuitDirection{30.0f, 0.0f};
 inline constexpr GazeDirection kContinueDirection{0.0f, 0.0f};
+// The settings panel's subtitle options.
+inline constexpr GazeDirection kSubtitlesOffDirection{30.0f, -30.0f};
+inline constexpr GazeDirection kSubtitlesOnDirection{30.0f, -50.0f};
 
 // "Placeholder: <scene> (build <b>) stands in for <mode>, which is not built yet"
 std::string PlaceholderMessage(const BuildEntry& entry);

@@ -5,7 +5,11 @@
 #include "engine/runtime/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "landing/data/PersistentLandingSettings.h"
 #include "shell/S_SceneLoader.h"
+#include "shell/interaction/MenuWidgets.h"
+#include "shell/interaction/SceneLoader.h"
 
 namespace app {
 
@@ -18,10 +22,52 @@ public:
     void Awake() override { Checkpoint(message, true); }
 };
 
+// The scene after this one: a landing's held next scene, else the next in story order.
+void ContinueStory(int buildIndex) {
+    VXA::SceneLoader* product = VXA::SceneLoader::Instance();
+    if (product == nullptr) {
+        if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance())
+            loader->LoadNewSceneWithFade(ZELT::SceneManagement::S_SceneLoader::kMainMenuIndex);
+        return;
+    }
+    const auto& held = VXA::Ground::PersistentLandingSettings::SelectionSettings;
+    const bool landing = buildIndex == VXA::SceneLoader::kDayLandingBuild || buildIndex == VXA::SceneLoader::kNightLandingBuild;
+    product->LoadScene(landing && held ? held->nextSceneIndex : VXA::SceneLoader::NextInStory(product->currentSceneIndex));
+}
+
+// The launch's skip: Button1 held for 2 s once the prompt has shown, with the prompt's circle.
+void BuildLaunchSkip(engine::World& world) {
+    engine::Object& prompt = world.CreateObject("Skip Prompt");
+    prompt.transform().SetPosition(engine::Vector3{0.0f, -0.4f, kGazeTargetDistance});
+    prompt.AddComponent<engine::ui::Canvas>();
+    auto graphic = [&](const char* name) -> engine::Object& { return world.CreateObject(name, &prompt.transform()); };
+    auto& fill = graphic("Skip Circle").AddComponent<engine::ui::Image>();
+    fill.SetType(engine::ui::Image::Type::Filled);
+    fill.SetFillMethod(engine::ui::Image::FillMethod::Radial360);
+    auto& skipImage = graphic("Skip Image").AddComponent<engine::ui::Image>();
+    auto& skipText = graphic("Skip Text").AddComponent<engine::ui::Text>();
+    skipText.SetText("Hold B to skip the launch");
+    auto& subtitleImage = graphic("Subtitle Image").AddComponent<engine::ui::Image>();
+    auto& subtitleText = graphic("Subtitle Text").AddComponent<engine::ui::Text>();
+    subtitleText.SetText("Subtitles can be switched off in the main menu's settings");
+
+    auto& skip = world.CreateObject("Skip Launch").AddComponent<VXA::Ground::SkipLaunch>();
+    if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance()) skip.canUseInGameMenu = loader->canUseInGameMenu;
+    prompt.AddComponent<engine::ui::CanvasRenderer>();
+    auto& visualiser = prompt.AddComponent<VXA::UI::LaunchSkipVisualiser>();
+    visualiser.m_fillImage = &fill;
+    visualiser.skipButtonImage = &skipImage;
+    visualiser.skipButtonText = &skipText;
+    visualiser.subtitleButtonImage = &subtitleImage;
+    visualiser.subtitleButtonText = &subtitleText;
+    visualiser.SkipLaunchRef = &skip;
+}
+
 }  // namespace
 
 // An experience scene whose mode is not built yet: a rig, a placard with the notice, the audio pool
-// and ambience, and "Continue", which ends the scene as the mode would (back to the main menu).
+// and ambience, and "Continue", which ends the scene as the mode would: on to the next logical
+// scene (a landing's held next scene, else the story's next). The launch also has its skip.
 void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     BuildRig(world, entry.name);
     BuildAudioPool(world, entry.name);
@@ -37,10 +83,9 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     world.CreateObject("Notice", &canvas.transform()).AddComponent<engine::ui::Text>().SetText(message);
     placard.AddComponent<PlaceholderNotice>().message = message;
 
-    BuildGazeButton(world, "Continue", kContinueDirection, [] {
-        if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance())
-            loader->LoadNewSceneWithFade(ZELT::SceneManagement::S_SceneLoader::kMainMenuIndex);
-    });
+    const int build = entry.buildIndex;
+    BuildGazeButton(world, "Continue", kContinueDirection, [build] { ContinueStory(build); });
+    if (build == VXA::SceneLoader::kLaunchBuild) BuildLaunchSkip(world);
 }
 
 }  // namespace app

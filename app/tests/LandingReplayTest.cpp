@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/LandingRunner.h"
 #include "engine/data/Files.h"
@@ -9,8 +12,10 @@
 #include "landing/data/SerializableReplay.h"
 
 TEST(LandingReplay, PlaybackReproducesTheFlightAndIsWritten) {
-    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "landing-replay-test";
-    std::filesystem::remove_all(out);
+    // A folder of this run's own: test programs of other builds may run at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "landing-replay-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path out = pattern;
     app::LandingOptions options;
     options.approach = app::ApproachKind::StraightIn;
     options.writeReplay = true;

@@ -116,15 +116,17 @@ TEST(RunTour, BootHandsOverAfterEightSecondsAndEachChangeTakesItsTime) {
     const auto fade = f.Next("LOADWITHFADE");
     const auto opaque = f.Next("run: overlay opaque");
     const auto load = f.Next("LOADNEWSCENE, Alpha = 0");
-    const auto placeholder = f.Next("run: Placeholder: ScaleOfStars (build 7)");
-    const auto arrived = f.Next("Scene: ScaleOfStars loaded in");
+    const auto card = f.Next("run: card Shuttle tour");
+    const auto placeholder = f.Next("run: Placeholder: ExploreShuttle (build 10)");
+    const auto arrived = f.Next("Scene: ExploreShuttle loaded in");
     const auto clear = f.Next("run: overlay clear");
-    ASSERT_TRUE(fade && opaque && load && placeholder && arrived && clear);
+    ASSERT_TRUE(fade && opaque && load && card && placeholder && arrived && clear);
     EXPECT_NEAR(*fade, 12.5, 0.02) << "the trigger at 12.5 s while the button is gazed at";
     EXPECT_NEAR(*load - *fade, 3.0, 0.03);
     EXPECT_LE(*opaque, *load);
-    // The loading scene's 5 s wait and 1 s hold, and a few frames of loading.
-    EXPECT_NEAR(*arrived - *load, 6.0, 0.15);
+    // The loading scene's 5 s wait, the tour's 4 s card, and a few frames of loading.
+    EXPECT_NEAR(*card - *load, 5.0, 0.15);
+    EXPECT_NEAR(*arrived - *load, 9.0, 0.15);
     EXPECT_LE(*placeholder, *arrived);
     // The overlay clears as the 3 s fade ends.
     EXPECT_GT(*clear - *arrived, 2.5);
@@ -138,27 +140,57 @@ TEST(RunTour, BootHandsOverAfterEightSecondsAndEachChangeTakesItsTime) {
     EXPECT_EQ(r.lines.back().text, "run: ended: application quit");
 }
 
-TEST(RunTour, EveryPlaceholderIsReachedAndLeftThroughContinue) {
-    for (std::size_t i = 3; i < app::kBuildList.size(); ++i) {
-        const app::BuildEntry& entry = app::kBuildList[i];
+TEST(RunTour, EveryPlaceholderIsReachedFromItsMenuEntryAndLeftThroughContinue) {
+    // Build 9, the night landing, is reached from "Landing" at night (the night run).
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Full experience", 3}, {"Deploy", 4}, {"Explore", 5}, {"Landing", 6},
+        {"Scale of stars", 7},  {"Photos", 8}, {"Shuttle tour", 10},
+    };
+    for (const auto& [label, build] : cases) {
+        const app::BuildEntry& entry = app::kBuildList[static_cast<std::size_t>(build)];
         engine::InputTimeline script = Worn();
-        GazeAndSelect(script, 12.0, app::MenuButtonDirection(entry.buildIndex));
+        GazeAndSelect(script, 12.0, app::MenuEntryNamed(label).direction);
         GazeAndSelect(script, 26.0, app::kContinueDirection);
         const RunResult r = RunFor(script, 40.0);
         Finder f{r.lines};
-        EXPECT_TRUE(f.Next(std::string("run: gaze ") + entry.label)) << entry.name;
-        EXPECT_TRUE(f.Next("run: " + app::PlaceholderMessage(entry))) << entry.name;
-        EXPECT_TRUE(f.Next(std::string("run: scene ") + entry.name + " (build " + std::to_string(entry.buildIndex) +
-                           ") activated"))
-            << entry.name;
-        EXPECT_TRUE(f.Next("run: gaze Continue")) << entry.name;
-        EXPECT_TRUE(f.Next(std::string("run: scene ") + entry.name + " unloaded")) << entry.name;
-        EXPECT_TRUE(f.Next("Scene: MainMenu loaded in")) << entry.name;
-        EXPECT_EQ(r.errorLines, 0) << entry.name;
-        int placeholders = 0;
-        for (const StreamLine& line : r.lines) placeholders += line.text.find("Placeholder: ") != std::string::npos;
-        EXPECT_EQ(placeholders, 1) << entry.name << ": only the chosen scene was loaded";
+        EXPECT_TRUE(f.Next("run: gaze " + label)) << label;
+        const auto first = f.Next("run: Placeholder: ");
+        ASSERT_TRUE(first) << label;
+        Finder check{r.lines};
+        EXPECT_TRUE(check.Next("run: " + app::PlaceholderMessage(entry))) << label;
+        EXPECT_TRUE(check.Next(std::string("run: scene ") + entry.name + " (build " + std::to_string(build) +
+                               ") activated"))
+            << label;
+        EXPECT_TRUE(check.Next("run: gaze Continue")) << label;
+        EXPECT_TRUE(check.Next(std::string("run: scene ") + entry.name + " unloaded")) << label;
+        EXPECT_EQ(r.errorLines, 0) << label;
     }
+}
+
+TEST(RunTour, FlowOptionsAreCheckedBeforeTheRun) {
+    RunOptions o;
+    o.hour = 24;
+    EXPECT_THROW(app::PrepareRun(o), app::RunInputError);
+    o.hour = 23;
+    o.scene = "Nowhere";
+    EXPECT_THROW(app::PrepareRun(o), app::RunInputError);
+    o.scene = "LandingNightEdwards";
+    EXPECT_NO_THROW(app::PrepareRun(o));
+}
+
+TEST(RunTour, SceneOptionLoadsTheSceneOnceTheMenuIsUp) {
+    RunOptions options;
+    options.maxSeconds = 40.0;
+    options.scene = "LandingNightEdwards";
+    RunInputs inputs;
+    inputs.script = Worn();
+    const RunResult r = app::RunApplication(options, inputs);
+    Finder f{r.lines};
+    EXPECT_TRUE(f.Next("run: scene MainMenu (build 2) activated"));
+    EXPECT_TRUE(f.Next("run: scene request LandingNightEdwards"));
+    EXPECT_TRUE(f.Next("run: card Coming home"));
+    EXPECT_TRUE(f.Next("run: scene LandingNight (build 9) activated"));
+    EXPECT_EQ(r.errorLines, 0);
 }
 
 TEST(RunTour, TwoRunsGiveOneStreamAndTheReadInputReplaysIt) {
@@ -325,13 +357,13 @@ TEST_F(CommandFixture, PicturesComeAfterEachSceneAndAtCheckpointsWithoutChanging
             others.push_back(line);
     }
     EXPECT_EQ(others, plain.lines) << "pictures change nothing else";
-    const std::vector<std::string> expected{"001-scene-mainmenu.png",
-                                            "002-placeholder-scaleofstars-build-7-stands-in-for-t.png",
-                                            "003-scene-scaleofstars.png", "004-scene-mainmenu.png"};
+    const std::vector<std::string> expected{"001-scene-mainmenu.png", "002-card.png",
+                                            "003-placeholder-exploreshuttle-build-10-stands-in-fo.png",
+                                            "004-scene-exploreshuttle.png", "005-scene-mainmenu.png"};
     EXPECT_EQ(names, expected);
     // 3.1 s after the scene's "loaded" line.
-    const auto loaded = f.Next("Scene: ScaleOfStars loaded in");
-    const auto picture = f.Next("run: picture 003-scene-scaleofstars.png");
+    const auto loaded = f.Next("Scene: ExploreShuttle loaded in");
+    const auto picture = f.Next("run: picture 004-scene-exploreshuttle.png");
     ASSERT_TRUE(loaded && picture);
     EXPECT_NEAR(*picture - *loaded, 3.1, 0.02);
     ASSERT_EQ(pictured.pictures.size(), expected.size());

@@ -15,6 +15,9 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+// Which eye of a headset a camera renders for; None renders a flat picture.
+enum class StereoTargetEyeMask { None = 0, Left = 1, Right = 2, Both = 3 };
+
 // Bit mask of object layers (bit n for layer n).
 using LayerMaskBits = uint32_t;
 inline constexpr LayerMaskBits kEverythingMask = 0xffffffffu;
@@ -57,6 +60,8 @@ public:
     // Cameras render from the lowest depth up; equal depths in scene order.
     float depth() const { return depth_; }
     void SetDepth(float d) { depth_ = d; }
+    StereoTargetEyeMask stereoTargetEye() const { return stereoTargetEye_; }
+    void SetStereoTargetEye(StereoTargetEyeMask eye) { stereoTargetEye_ = eye; }
     const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
     // Size of the target texture, or of the render service's screen.
@@ -103,6 +108,7 @@ private:
     float orthoSize_ = 5.0f;
     float aspectOverride_ = 0.0f;
     float depth_ = 0.0f;
+    StereoTargetEyeMask stereoTargetEye_ = StereoTargetEyeMask::Both;
     std::shared_ptr<RenderTexture> target_;
     Matrix4x4 projection_ = Matrix4x4::identity();
     bool customProjection_ = false;

@@ -14,4 +14,11 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int submes
     rs->DrawImmediate(mesh, matrix, submeshIndex);
 }
 
+void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor) {
+    const std::shared_ptr<RenderTexture> target = RenderTexture::active();
+    if (!target) return;
+    if (clearColor) target->StoreClear(backgroundColor);
+    if (clearDepth) target->StoreDepthClear();
+}
+
 }  // namespace engine

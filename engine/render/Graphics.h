@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     static void DrawMeshNow(const Mesh& mesh, Vector3 position, Quaternion rotation, int submeshIndex = -1) {
         DrawMeshNow(mesh, Matrix4x4::TRS(position, rotation, Vector3::one()), submeshIndex);
     }
+    // Clears the render target in use (RenderTexture::active()): its colour to
+    // `backgroundColor` and/or its depth. With the screen as target nothing is kept,
+    // so nothing happens.
+    static void ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor);
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/render/Material.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -34,6 +38,41 @@ Material::ActivePass& Active() {
     return active;
 }
 }  // namespace
+
+namespace {
+struct ShaderGlobals {
+    std::map<std::string, std::variant<float, Vector4, Color>> values;
+    std::vector<Shader::GlobalWrite> writes;
+};
+ShaderGlobals& Globals() {
+    static ShaderGlobals globals;
+    return globals;
+}
+void SetGlobal(const std::string& name, std::variant<float, Vector4, Color> value) {
+    Globals().values[name] = value;
+    Globals().writes.push_back({name, value});
+}
+template <class T>
+T GetGlobal(const std::string& name, T fallback) {
+    auto it = Globals().values.find(name);
+    if (it == Globals().values.end()) return fallback;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return fallback;
+}
+}  // namespace
+
+void Shader::SetGlobalFloat(const std::string& name, float value) { SetGlobal(name, value); }
+void Shader::SetGlobalVector(const std::string& name, Vector4 value) { SetGlobal(name, value); }
+void Shader::SetGlobalColor(const std::string& name, Color value) { SetGlobal(name, value); }
+float Shader::GetGlobalFloat(const std::string& name) { return GetGlobal(name, 0.0f); }
+Vector4 Shader::GetGlobalVector(const std::string& name) { return GetGlobal(name, Vector4{}); }
+Color Shader::GetGlobalColor(const std::string& name) { return GetGlobal(name, Color{0.0f, 0.0f, 0.0f, 0.0f}); }
+bool Shader::HasGlobal(const std::string& name) { return Globals().values.count(name) != 0; }
+const std::vector<Shader::GlobalWrite>& Shader::GlobalWrites() { return Globals().writes; }
+void Shader::ClearGlobals() {
+    Globals().values.clear();
+    Globals().writes.clear();
+}
 
 const Shader* Shader::Find(std::string_view name) {
     const Shader* s = Shaders().Find(name);

@@ -48,6 +48,24 @@ public:
     static const Shader* Register(std::string name, int passCount, int renderQueue, BlendMode blend,
                                   bool zWrite);
 
+    // Global shader values, seen by every material that does not set the name itself. Each
+    // write is kept in order (name and value) so a headless run can show what was set.
+    static void SetGlobalFloat(const std::string& name, float value);
+    static void SetGlobalVector(const std::string& name, Vector4 value);
+    static void SetGlobalColor(const std::string& name, Color value);
+    // The last value set under the name (0, zero vector, clear colour when none or another kind).
+    static float GetGlobalFloat(const std::string& name);
+    static Vector4 GetGlobalVector(const std::string& name);
+    static Color GetGlobalColor(const std::string& name);
+    static bool HasGlobal(const std::string& name);
+    struct GlobalWrite {
+        std::string name;
+        std::variant<float, Vector4, Color> value;
+    };
+    static const std::vector<GlobalWrite>& GlobalWrites();
+    // Forgets every global value and the record of writes.
+    static void ClearGlobals();
+
     Shader(std::string name, int passCount, int renderQueue, BlendMode blend, bool zWrite)
         : name_(std::move(name)), passCount_(passCount), renderQueue_(renderQueue), blend_(blend),
           zWrite_(zWrite) {}

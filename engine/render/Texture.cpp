@@ -266,6 +266,16 @@ void RenderTexture::StoreRenderedPixels(std::vector<Color32> pixels) {
     Touch();
 }
 
+namespace {
+std::shared_ptr<RenderTexture>& ActiveTarget() {
+    static std::shared_ptr<RenderTexture> target;
+    return target;
+}
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::active() { return ActiveTarget(); }
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { ActiveTarget() = std::move(target); }
+
 void RenderTexture::StoreClear(Color c) {
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32::From(c));
     created_ = true;

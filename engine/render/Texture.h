@@ -123,11 +123,20 @@ public:
     void StoreRenderedPixels(std::vector<Color32> pixels);
     // For backends: clears the CPU copy to a colour.
     void StoreClear(Color c);
+    // Times the depth of this texture was cleared by Graphics::ClearRenderTarget.
+    int depthClearCount() const { return depthClears_; }
+    void StoreDepthClear() { ++depthClears_; }
+
+    // The render target in use for immediate work (clearing, drawing outside a
+    // camera); empty means the screen.
+    static std::shared_ptr<RenderTexture> active();
+    static void SetActive(std::shared_ptr<RenderTexture> target);
 
 private:
     int depth_;
     RenderTextureFormat format_;
     bool created_ = false;
+    int depthClears_ = 0;
     std::vector<Color32> pixels_;
 };
 

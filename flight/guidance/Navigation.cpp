@@ -1,4 +1,9 @@
 #include "flight/guidance/Navigation.h"
+
+#include <span>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "flight/records/Units.h"
 
 #include <cmath>
@@ -258,6 +263,17 @@ Navigation::GlideslopeMesh Navigation::BuildGlideslopeMesh() const {
     mesh.vertices = GetGlideslopeVertices(mHac, mInterceptAngle, true, shortApproach);
     mesh.indices = GlideslopeLineIndices(mesh.vertices.size());
     return mesh;
+}
+
+void Navigation::DrawGlideslope(engine::MeshFilter* meshFilter) const {
+    if (!meshFilter) return;
+    const GlideslopeMesh corridor = BuildGlideslopeMesh();
+    std::vector<int32_t> indices(corridor.indices.begin(), corridor.indices.end());
+    engine::Mesh& mesh = meshFilter->mesh();
+    mesh.SetSubMeshCount(1);
+    mesh.SetIndices(std::span<const int32_t>(), engine::MeshTopology::Lines);
+    mesh.SetVertices(corridor.vertices);
+    mesh.SetIndices(indices, engine::MeshTopology::Lines);
 }
 
 }  // namespace KORV

@@ -26,6 +26,7 @@
 #include "flight/records/VehicleRecords.h"
 
 namespace engine {
+class MeshFilter;
 class Rigidbody;
 }  // namespace engine
 
@@ -107,6 +108,10 @@ public:
     // This navigation's corridor rectangles with their line indices; the
     // landing scene puts them into its glideslope mesh.
     GlideslopeMesh BuildGlideslopeMesh() const;
+
+    // Puts this navigation's corridor into the filter's own mesh as a line list (runway-frame
+    // axes; the filter's object is expected to sit at the runway frame). No filter: nothing.
+    void DrawGlideslope(engine::MeshFilter* meshFilter) const;
 };
 
 }  // namespace KORV

@@ -1,5 +1,8 @@
 #include "flight/records/VehicleRecords.h"
 
+#include "engine/runtime/World.h"
+#include "engine/scene/Templates.h"
+
 namespace KORV {
 
 const char* ToString(TAEM_PHASE phase) {
@@ -31,7 +34,7 @@ AttitudeDirection AttitudeDirection::FromRotation(const engine::Quaternion& rota
 
 ApproachPreset::ApproachPresetData ApproachPreset::Data() const {
     ApproachPresetData d;
-    d.SceneryName = Scenery;
+    d.SceneryName = SceneryName();
     d.RunwayIndex = RunwayIndex;
     d.HacSide = HacSide;
     d.FlightdeckPanelLayout = FlightdeckPanelLayout;
@@ -42,8 +45,13 @@ ApproachPreset::ApproachPresetData ApproachPreset::Data() const {
     return d;
 }
 
+std::string ApproachPreset::SceneryName() const { return Scenery ? Scenery->name() : mSceneryName; }
+
 void ApproachPreset::SetData(const ApproachPresetData& data) {
-    Scenery = data.SceneryName;
+    Scenery = nullptr;
+    mSceneryName = data.SceneryName;
+    if (engine::World* world = engine::World::CurrentOrNull())
+        Scenery = engine::Templates::Find(*world, data.SceneryName);
     RunwayIndex = data.RunwayIndex;
     HacSide = data.HacSide;
     FlightdeckPanelLayout = data.FlightdeckPanelLayout;

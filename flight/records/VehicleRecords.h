@@ -11,6 +11,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/Object.h"
 
 namespace KORV {
 
@@ -143,7 +145,8 @@ struct ApproachPreset {
         AutoPilotConfiguration AutoPilotConfig;
     };
 
-    std::string Scenery;  // name of the landing-site object
+    // The landing-site template (its root carries the SceneryDescriptor); empty when none.
+    engine::Handle<engine::Object> Scenery;
     int RunwayIndex = 0;
     HAC_SIDE HacSide = HAC_SIDE::LEFT;
     FLIGHTDECK_PANEL_LAYOUT FlightdeckPanelLayout = FLIGHTDECK_PANEL_LAYOUT::OLD;
@@ -155,8 +158,15 @@ struct ApproachPreset {
     // A copy that never shares the preset's wind or automation records (empty records
     // read as their defaults).
     ApproachPresetData Data() const;
-    // Takes the data's values, with new wind and automation records of its own.
+    // Takes the data's values, with new wind and automation records of its own; the scenery is
+    // the current world's template of that name (empty without a world or such a template).
     void SetData(const ApproachPresetData& data);
+    // The scenery's name: the template's, or the name last given to SetData when no template of
+    // that name was found.
+    std::string SceneryName() const;
+
+private:
+    std::string mSceneryName;
 };
 
 void to_json(Json& j, const AttitudeDirection& v);

@@ -29,7 +29,7 @@ LandingSelector::SelectionSettings::SelectionSettings(const std::string& presetP
     const std::shared_ptr<const KORV::ApproachPreset> preset =
         engine::AssetStore::Default().Load<KORV::ApproachPreset>(presetPath);
 
-    sceneryObject = preset->Scenery;
+    sceneryObject = preset->SceneryName();
     runwayIndex = preset->RunwayIndex;
     side = preset->HacSide;
     turnAngle = preset->HacTurnAngle;

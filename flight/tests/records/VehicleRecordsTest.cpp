@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/World.h"
+#include "engine/scene/Templates.h"
+
 using namespace KORV;
 
 TEST(VehicleRecords, FreshRecordsHaveTheirStartValues) {
@@ -39,8 +42,10 @@ TEST(VehicleRecords, FromRotationFoldsRollAndPitch) {
 }
 
 TEST(VehicleRecords, PresetDataIsACopyWithTheFileKeyOrder) {
+    engine::World world;
+    engine::Templates::Register("Kennedy", [](engine::World&, engine::Object&) {});
     ApproachPreset preset;
-    preset.Scenery = "Kennedy";
+    preset.Scenery = &engine::Templates::Get(world, "Kennedy");
     preset.HacTurnAngle = 270.0f;
     preset.Wind->Speed = 15.0f;
     ApproachPreset::ApproachPresetData data = preset.Data();
@@ -97,10 +102,18 @@ TEST(VehicleRecords, PresetCopiesShareTheirRecordsAndSetDataMakesNewOnes) {
     data.Wind.Direction = 1.0f;
     EXPECT_EQ(preset.Wind->Direction, 40.0f);
 
-    // A preset read from its data form.
+    // A preset read from its data form resolves the scenery by template name.
+    engine::World world;
+    engine::Templates::Register("EdwardsAirforceBase Day", [](engine::World&, engine::Object&) {});
     const auto read = engine::ReadJson<ApproachPreset>(
         R"({"SceneryName":"EdwardsAirforceBase Day","RunwayIndex":1,"Wind":{"Speed":8.0}})");
-    EXPECT_EQ(read.Scenery, "EdwardsAirforceBase Day");
+    ASSERT_TRUE(read.Scenery);
+    EXPECT_EQ(read.Scenery->name(), "EdwardsAirforceBase Day");
+    EXPECT_TRUE(read.Scenery->IsTemplate());
+    EXPECT_EQ(read.Scenery.get(), &engine::Templates::Get(world, "EdwardsAirforceBase Day"));
+    data.SceneryName = "Nowhere";
+    preset.SetData(data);
+    EXPECT_FALSE(preset.Scenery);
     EXPECT_EQ(read.RunwayIndex, 1);
     ASSERT_NE(read.Wind, nullptr);
     EXPECT_EQ(read.Wind->Speed, 8.0f);

@@ -206,7 +206,7 @@ TEST_F(LandingSelectionTest, ShippedStoryPresetsLoadWithTheirSceneries) {
     EXPECT_EQ(list.at("presets").size(), std::size(cases));
     for (const auto& name : list.at("presets")) {
         const auto preset = engine::AssetStore::Default().Load<KORV::ApproachPreset>(name.get<std::string>());
-        EXPECT_FALSE(preset->Scenery.empty()) << name;
+        EXPECT_FALSE(preset->SceneryName().empty()) << name;
     }
 }
 
