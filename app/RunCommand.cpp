@@ -270,6 +270,8 @@ private:
         if (menu == nullptr) return;
         menu->OnPause.Add(engine::Delegate<>(this, &Runner::OnMenuPaused));
         menu->OnResume.Add(engine::Delegate<>(this, &Runner::OnMenuResumed));
+    }
+
     // The card the framework loader shows now, by its first line.
     void NoteCard() {
         auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance();

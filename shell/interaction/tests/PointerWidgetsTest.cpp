@@ -23,13 +23,13 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-struct Widgets : inputtest::GazeFixture {
+struct PointerWidgets : inputtest::GazeFixture {
     engine::ui::EventSystem* events = nullptr;
-    Widgets() { events = &world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>(); }
+    PointerWidgets() { events = &world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>(); }
     void RunSeconds(double s) { world.RunFrames(static_cast<int>(s * 90.0 + 0.5)); }
 };
 
-TEST_F(Widgets, PointerPokesTaggedCollidersAndDrawsItsBeamToAnyHit) {
+TEST_F(PointerWidgets, PointerPokesTaggedCollidersAndDrawsItsBeamToAnyHit) {
     engine::Object& pointer = world.CreateObject("Pointer");
     pointer.transform().SetPosition({0.0f, 0.0f, 0.0f});
     auto& ray = pointer.AddComponent<TouchRayCastForMenu>();
@@ -72,7 +72,7 @@ TEST_F(Widgets, PointerPokesTaggedCollidersAndDrawsItsBeamToAnyHit) {
     EXPECT_FALSE(beam.enabled());
 }
 
-TEST_F(Widgets, NavigationIconArrivesWithinHalfItsLerpTime) {
+TEST_F(PointerWidgets, NavigationIconArrivesWithinHalfItsLerpTime) {
     engine::Object& icon = world.CreateObject("NavigationIcon");
     engine::Object& a = world.CreateObject("A");
     a.transform().SetPosition({2.0f, 1.0f, 0.0f});
@@ -93,7 +93,7 @@ TEST_F(Widgets, NavigationIconArrivesWithinHalfItsLerpTime) {
     EXPECT_EQ(a.transform().localScale(), (Vector3{1.0f, 1.0f, 1.0f}));
 }
 
-TEST_F(Widgets, SliderStepsByItsRangeAndStaysAStepFromTheEnd) {
+TEST_F(PointerWidgets, SliderStepsByItsRangeAndStaysAStepFromTheEnd) {
     engine::Object& o = world.CreateObject("Slider");
     auto& slider = o.AddComponent<engine::ui::Slider>();
     slider.SetMinValue(0.0f);
@@ -135,7 +135,7 @@ TEST_F(Widgets, SliderStepsByItsRangeAndStaysAStepFromTheEnd) {
     EXPECT_EQ(label.text(), "1234568 km");
 }
 
-TEST_F(Widgets, TooltipShowsAfterTheWaitFadesAndFollowsTheCrosshair) {
+TEST_F(PointerWidgets, TooltipShowsAfterTheWaitFadesAndFollowsTheCrosshair) {
     engine::Object& holder = world.CreateObject("Tooltips");
     engine::Object& tip = world.CreateObject("Tooltip");
     auto& image = world.CreateObject("Back", &tip.transform()).AddComponent<engine::ui::Image>();
@@ -177,7 +177,7 @@ TEST_F(Widgets, TooltipShowsAfterTheWaitFadesAndFollowsTheCrosshair) {
     EXPECT_FALSE(tip.activeSelf());
 }
 
-TEST_F(Widgets, PulserSpinnerAndMover) {
+TEST_F(PointerWidgets, PulserSpinnerAndMover) {
     engine::LogCapture log;
     auto& text = world.CreateObject("Pulse").AddComponent<engine::ui::Text>();
     text.SetColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
@@ -200,7 +200,7 @@ TEST_F(Widgets, PulserSpinnerAndMover) {
 // A caller that runs the routine.
 class TextShow : public engine::Component {};
 
-TEST_F(Widgets, TimedTextFadesInHoldsFadesOutAndZeroFadesShowAtOnce) {
+TEST_F(PointerWidgets, TimedTextFadesInHoldsFadesOutAndZeroFadesShowAtOnce) {
     engine::Object& o = world.CreateObject("Text");
     auto& mesh = o.AddComponent<engine::ui::TextMesh>();
     auto& runner = o.AddComponent<TextShow>();
