@@ -24,6 +24,8 @@
 #include "engine/scene/SceneManager.h"
 #include "shell/GlobalSettings.h"
 #include "shell/OverlayCameraRenderer.h"
+#include "shell/interaction/ApplicationController.h"
+#include "shell/interaction/IngameMenuBehaviour.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/interaction/SceneLoader.h"
 
@@ -119,10 +121,14 @@ public:
             }));
         scenes_.sceneUnloaded.Add(engine::Delegate<engine::Scene>(
             [this](engine::Scene scene) { pending_.push_back("scene " + scene.name() + " unloaded"); }));
+        ZELT::ApplicationControl::ApplicationController::OnRecentredPlayer.Add(
+            engine::Delegate<>(this, &Runner::OnRecentred));
         g_runner = this;
     }
     ~Runner() {
         if (g_runner == this) g_runner = nullptr;
+        ZELT::ApplicationControl::ApplicationController::OnRecentredPlayer.Remove(
+            engine::Delegate<>(this, &Runner::OnRecentred));
         Log::RemoveSink(sinkId_);
     }
     Runner(const Runner&) = delete;
@@ -249,6 +255,23 @@ private:
     }
     void State(const std::string& text) { Add("run: " + text, false); }
 
+    void OnRecentred() { pending_.push_back("player recentred"); }
+    void OnMenuPaused() {
+        pending_.push_back("menu paused");
+        if (gl_) pictures_.push_back({Now(), "menu-paused"});
+    }
+    void OnMenuResumed() { pending_.push_back("menu resumed"); }
+
+    // The menu is made by the boot scene; its pause and resume are followed from then on.
+    void HookMenu() {
+        VXA::UI::IngameMenuBehaviour* menu = VXA::UI::IngameMenuBehaviour::instance();
+        if (menu == hookedMenu_) return;
+        hookedMenu_ = menu;
+        if (menu == nullptr) return;
+        menu->OnPause.Add(engine::Delegate<>(this, &Runner::OnMenuPaused));
+        menu->OnResume.Add(engine::Delegate<>(this, &Runner::OnMenuResumed));
+    }
+
     // The card the framework loader shows now, by its first line.
     void NoteCard() {
         auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance();
@@ -274,6 +297,7 @@ private:
     }
 
     void EndOfFrame() {
+        HookMenu();
         for (const std::string& s : pending_) State(s);
         pending_.clear();
         RequestScene();
@@ -334,6 +358,7 @@ private:
     bool overlayOpaque_ = false;
     float timeScale_ = 1.0f;
     bool scriptFinished_ = false;
+    VXA::UI::IngameMenuBehaviour* hookedMenu_ = nullptr;
     bool mainMenuSeen_ = false;
     bool sceneRequested_ = false;
 };

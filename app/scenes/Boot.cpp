@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/BuildList.h"
+#include "app/scenes/InGameMenu.h"
 #include "engine/input/TrackedPoseDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -47,6 +48,7 @@ void BuildBoot(engine::World& world) {
     auto& loader = application.AddComponent<ZELT::SceneManagement::S_SceneLoader>();
     loader.m_overlayRenderer = &overlay;
     loader.canUseInGameMenu = std::make_shared<BoolVariable>();
+    BuildInGameMenu(world, application, overlay, loader.canUseInGameMenu);
     // The quit darkens the view through the live scene's fader.
     ZELT::SceneManagement::S_SceneLoader::RegisterFadeToBlack(
         [](float seconds) { ZELT::UI::UIController::FadeToBlack(seconds); });

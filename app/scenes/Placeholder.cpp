@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
+#include "app/scenes/InGameMenu.h"
 #include "app/scenes/SceneParts.h"
 #include "engine/runtime/Component.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +72,7 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     BuildRig(world, entry.name);
     BuildAudioPool(world, entry.name);
     BuildAmbience(world, entry.name);
+    BuildScenePause(world, entry.buildIndex);
 
     const std::string message = PlaceholderMessage(entry);
     engine::Object& placard = world.CreateObject("Placard");
