@@ -29,7 +29,7 @@ test: build build-asan
 #            on its corpus in fuzz/corpus/ (new inputs go to build-fuzz/corpus/).
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS = input_script input_trace replay_file star_csv aero_asset atmosphere_coefficients saved_settings \
-               clip_list best_scores noise_permutation catalogue_file timeline
+               clip_list best_scores noise_permutation catalogue_file timeline mission
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSHUTTLE_FUZZ=ON -DSHUTTLE_BENCH=OFF -DSHUTTLE_DATA_DIR=$(SHUTTLE_DATA_DIR)
