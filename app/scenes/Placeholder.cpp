@@ -4,6 +4,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "input/HoldToLeave.h"
 #include "shell/S_SceneLoader.h"
 
 namespace app {
@@ -34,6 +35,8 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     canvas.AddComponent<engine::ui::Canvas>();
     world.CreateObject("Notice", &canvas.transform()).AddComponent<engine::ui::Text>().SetText(message);
     placard.AddComponent<PlaceholderNotice>().message = message;
+    // The video scene's way out: holding Button1 for more than 2 s returns to the main menu.
+    if (entry.buildIndex == 5) world.CreateObject("Video Exit").AddComponent<ExitToMainMenuVideoScene>();
 
     BuildGazeButton(world, "Continue", kContinueDirection, [] {
         if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance())
