@@ -182,3 +182,56 @@ TEST(InputDiagnostics, AxisLinesAndButtonLines) {
 }
 
 }  // namespace
+
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+TEST(GazeTouchController, LogsTheElementsUnderTheMouseWhileHeld) {
+    engine::World world;
+    engine::RenderSystem render{world};
+    engine::InputSystem input{world};
+    auto timeline = std::make_shared<engine::InputTimeline>();
+    render.SetScreenSize(200, 200);
+    engine::Object& cam = world.CreateObject("Cam");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    engine::Object& cv = world.CreateObject("Canvas");
+    cv.transform().SetPosition({0, 0, 5});
+    cv.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(0.01f);
+    cv.AddComponent<engine::ui::GraphicRaycaster>();
+    cv.AddComponent<engine::ui::EventSystem>();
+    auto& gaze = cv.AddComponent<GazeTouchController>();
+    engine::Object& panel = world.CreateObject("Panel", &cv.transform());
+    engine::ui::RectTransform::Of(panel).SetSizeDelta({100, 50});
+    panel.AddComponent<engine::ui::Image>();
+    engine::Object& badge = world.CreateObject("Badge", &panel.transform());
+    engine::ui::RectTransform::Of(badge).SetSizeDelta({10, 10});
+    badge.AddComponent<engine::ui::Image>();
+
+    const double dt = world.frameDelta();
+    timeline->At(0.0, "mouse.x", 100.0f).At(0.0, "mouse.y", 100.0f);
+    timeline->Press(2 * dt, "mouse.left").Release(4 * dt, "mouse.left");
+    input.AddSource(timeline);
+    engine::LogCapture log;
+    world.RunFrames(2);
+    EXPECT_EQ(log.Count("Hit Badge"), 0) << "nothing before the press";
+    EXPECT_TRUE(gaze.m_Raycaster);
+    world.RunFrames(2);
+    EXPECT_EQ(log.Count("Hit Badge"), 2);
+    EXPECT_EQ(log.Count("Hit Panel"), 2);
+    world.RunFrames(3);
+    EXPECT_EQ(log.Count("Hit Badge"), 2) << "released";
+    const auto& e = log.Entries();
+    std::vector<std::string> hits;
+    for (const auto& entry : e)
+        if (entry.text.rfind("Hit ", 0) == 0) hits.push_back(entry.text);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0], "Hit Badge") << "in the ray caster's order";
+    EXPECT_EQ(hits[1], "Hit Panel");
+}
+
+}  // namespace
