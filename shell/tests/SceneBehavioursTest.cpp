@@ -266,4 +266,94 @@ TEST_F(SceneBehaviours, FadeAlphaLinearOverTwoSecondsAndTerrain) {
     EXPECT_EQ(ground.transform().position(), (Vector3{-200.0f, -3.0f, -100.0f}));
 }
 
+TEST_F(SceneBehaviours, HeldBodiesLaunchSpawnerAndMarkers) {
+    engine::Physics::SetAutoSimulation(true);
+    engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    Object& rack = world.CreateObject("Rack");
+    Object& part = world.CreateObject("Part", &rack.transform());
+    part.transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    auto& partBody = part.AddComponent<engine::Rigidbody>();
+    part.AddComponent<engine::SphereCollider>();
+    auto& activator = rack.AddComponent<ZELT::PhysicsFX::RigidbodyActivator>();
+    ASSERT_EQ(activator.allRbs.size(), 1u);
+    EXPECT_TRUE(partBody.isKinematic());
+    activator.EnableRigidbodies(0.5f);
+    world.RunFrames(30);
+    EXPECT_TRUE(partBody.isKinematic()) << "not before the delay";
+    world.RunFrames(60);
+    EXPECT_FALSE(partBody.isKinematic());
+    EXPECT_LT(part.transform().localPosition().y, 1.9f) << "it fell";
+    activator.ResetRigidbodies();
+    EXPECT_TRUE(partBody.isKinematic());
+    EXPECT_EQ(part.transform().localPosition(), (Vector3{0.0f, 2.0f, 0.0f}));
+
+    Object& dart = world.CreateObject("Dart");
+    dart.SetActive(false);
+    dart.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    dart.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    auto& dartBody = dart.AddComponent<engine::Rigidbody>();
+    dartBody.SetUseGravity(false);
+    dartBody.SetMass(5.0f);
+    dart.AddComponent<ImpartImpulse>().impulse = {0.0f, 0.0f, 1.0f};
+    dart.SetActive(true);
+    world.RunFrames(2);
+    EXPECT_NEAR((dartBody.velocity() - Vector3{2.0f, 0.0f, 0.0f}).magnitude(), 0.0f, 1e-3f)
+        << "local forward turned to world x, scaled by 2, mass ignored";
+
+    Object& rock = world.CreateObject("Boulder", engine::kTemplateScene);
+    auto& spawner = world.CreateObject("Spawner").AddComponent<PrefabSpawner>();
+    spawner.ObjectToSpawn = &rock;
+    spawner.SpawnRadius = 3.0f;
+    auto copies = [&] {
+        int n = 0;
+        for (Object* o : world.AllObjects()) n += o->name() == "Boulder(Clone)" ? 1 : 0;
+        return n;
+    };
+    world.RunFrames(90);
+    EXPECT_EQ(copies(), 0) << "the first copy comes a little over 1 s after the first frame";
+    world.RunFrames(2);
+    EXPECT_EQ(copies(), 1);
+    world.RunFrames(92);
+    EXPECT_EQ(copies(), 2);
+
+    SetLoadedXRDeviceNameSource([] { return std::string("daydream"); });
+    Object& a = world.CreateObject("A");
+    a.AddComponent<HideIfDaydream>();
+    Object& b = world.CreateObject("B");
+    b.AddComponent<HideIfNotDaydream>();
+    world.RunFrame();
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_TRUE(b.activeSelf());
+    SetLoadedXRDeviceNameSource({});
+
+    Object& baked = world.CreateObject("Baked");
+    baked.AddComponent<ZELT::Editor::Tools::LightMapStatic>();
+    world.RunFrame();
+    EXPECT_EQ(baked.GetComponent<ZELT::Editor::Tools::LightMapStatic>(), nullptr);
+
+    Object& label = world.CreateObject("Label");
+    auto& text = label.AddComponent<engine::ui::Text>();
+    auto& source = label.AddComponent<TMPMessageSource>();
+    source.label = &text;
+    source.Set("Docking");
+    EXPECT_EQ(text.text(), "Docking");
+    source.Clear();
+    EXPECT_EQ(text.text(), "");
+
+    // Debris released by a plain trigger, once; the own health ends the projectile.
+    Object& shell = world.CreateObject("Shell");
+    shell.AddComponent<Health>();
+    shell.AddComponent<DetachLingeringGOsOnTrigger>();
+    world.CreateObject("Shard", &shell.transform()).AddComponent<LingeringGO>();
+    Object& wall = Target("Wall", 0, false);
+    world.RunFrame();
+    Handle<Object> shellHandle = &shell;
+    Handle<Object> shard = shell.transform().GetChild(0).object();
+    shell.GetComponent<DetachLingeringGOsOnTrigger>()->OnTriggerEnter(wall.GetComponent<engine::Collider>());
+    world.RunFrame();
+    EXPECT_FALSE(shellHandle);
+    ASSERT_TRUE(shard);
+    EXPECT_TRUE(shard->activeSelf());
+}
+
 }  // namespace
