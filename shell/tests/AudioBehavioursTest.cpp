@@ -172,6 +172,31 @@ TEST(CollisionAudio, SilentInTheFirstFrameThenOncePerGap) {
     EXPECT_EQ(w.playing(), 2);
 }
 
+TEST(PlayRandomSoundOnEnable, OverTheOwnSourceElseThroughThePool) {
+    PoolWorld w;
+    ZELT::Data::RandomSound chime;
+    chime.clips = {Clip("chime", 1.0)};
+    engine::Object& withSource = w.world.CreateObject("Bell");
+    withSource.SetActive(false);
+    auto& own = withSource.AddComponent<AudioSource>();
+    withSource.AddComponent<ZELT::Audio::PlayRandomSoundOnEnable>()._randomSound = &chime;
+    withSource.SetActive(true);
+    EXPECT_EQ(own.voiceCount(), 1);
+    EXPECT_EQ(w.playing(), 0);
+    withSource.SetActive(false);
+    withSource.SetActive(true);
+    EXPECT_EQ(own.voiceCount(), 1) << "each enable plays again (the disable stopped the first)";
+
+    engine::Object& bare = w.world.CreateObject("Gong");
+    bare.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    bare.SetActive(false);
+    bare.AddComponent<ZELT::Audio::PlayRandomSoundOnEnable>()._randomSound = &chime;
+    bare.SetActive(true);
+    ASSERT_EQ(w.pool->sourcePool().size(), 1u);
+    EXPECT_EQ(w.pool->sourcePool()[0]->voiceCount(), 1);
+    EXPECT_EQ(w.pool->sourcePool()[0]->transform().position(), (Vector3{0.0f, 1.0f, 0.0f}));
+}
+
 TEST(AudioSourcePauseControl, PausePauseResumeRestoresEverySoundItKnows) {
     World world;
     engine::AudioSystem audio{world};
