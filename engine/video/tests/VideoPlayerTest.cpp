@@ -12,6 +12,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/DataFolders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/tests/VideoFixture.h"
@@ -135,6 +141,44 @@ TEST_F(VideoWorld, FilesItCannotUseRaiseErrorsNamingThem) {
         ASSERT_EQ(errors.size(), 1u) << c.url;
         EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
     }
+}
+
+TEST_F(VideoWorld, TheRendererShowsTheCurrentFrame) {
+    std::string why;
+    auto gl = engine::GLBackend::Create(&why);
+    if (!gl) GTEST_SKIP() << why;
+    engine::GLBackend* backend = gl.get();
+    engine::RenderSystem render(world, std::move(gl));
+    render.SetScreenSize(32, 32);
+    engine::Object& cam = world.CreateObject("Cam");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(engine::Color::black());
+
+    videotest::MakeVideo(streaming / "screen.mkv", 10, 10, false);
+    Point("screen.mkv", false);
+    player->Play();
+    world.RunFrames(36);  // 0.4 s in: frame 3
+    ASSERT_TRUE(player->isPlaying());
+    ASSERT_EQ(player->frame(), 3);
+
+    auto quad = std::make_shared<engine::Mesh>("screen");
+    quad->SetVertices(std::vector<engine::Vector3>{{-1, -1, 5}, {-1, 1, 5}, {1, -1, 5}, {1, 1, 5}});
+    ASSERT_TRUE(quad->SetTriangles(std::vector<int32_t>{0, 1, 2, 2, 1, 3}));
+    ASSERT_TRUE(quad->SetUVs(0, std::vector<engine::Vector2>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    auto mat = std::make_shared<engine::Material>("Unlit/Texture");
+    mat->SetMainTexture(player->targetTexture);
+    engine::Object& screenQuad = world.CreateObject("Quad");
+    screenQuad.AddComponent<engine::MeshFilter>().SetSharedMesh(quad);
+    screenQuad.AddComponent<engine::MeshRenderer>().SetSharedMaterial(mat);
+    world.RunFrame();
+
+    const engine::Texture2D& img = backend->lastScreenImage();
+    const double expected = (videotest::FrameLuma(static_cast<int>(player->frame())) - 16) * 255.0 / 219.0;
+    EXPECT_NEAR(img.GetPixel32(16, 16).r, expected, 4.0);
+    EXPECT_NEAR(img.GetPixel32(16, 16).g, expected, 4.0);
 }
 
 }  // namespace
