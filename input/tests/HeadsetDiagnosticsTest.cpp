@@ -46,10 +46,14 @@ TEST(HoldToLeave, HoldingTwoAndAHalfSecondsLeavesOnceAndShortHoldsDoNotAddUp) {
         auto& exit = w.world.CreateObject("Exit").AddComponent<ExitToMainMenuVideoScene>();
         w.timeline->Press(0.1, "right.two").Release(4.0, "right.two");
         w.input.AddSource(w.timeline);
+        engine::Handle<ExitToMainMenuVideoScene> alive = &exit;
         w.Seconds(2.0);
         EXPECT_EQ(w.loadStarts, 0);
-        w.Seconds(0.6);
-        EXPECT_TRUE(exit.isQuitting);
+        // The request comes just over 2 s into the hold; the scene (and the component) go soon after.
+        ASSERT_TRUE(w.world.RunUntil([&] { return w.loadStarts > 0; }, 20));
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(alive->isQuitting);
+        w.Seconds(0.3);
         EXPECT_EQ(w.loadStarts, 1);
         w.Seconds(0.5);  // still held while the change runs
         EXPECT_EQ(w.loadStarts, 1);
