@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "input/HoldToLeave.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/interaction/MenuWidgets.h"
 #include "shell/interaction/SceneLoader.h"
@@ -82,6 +83,8 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     canvas.AddComponent<engine::ui::Canvas>();
     world.CreateObject("Notice", &canvas.transform()).AddComponent<engine::ui::Text>().SetText(message);
     placard.AddComponent<PlaceholderNotice>().message = message;
+    // The video scene's way out: holding Button1 for more than 2 s returns to the main menu.
+    if (entry.buildIndex == 5) world.CreateObject("Video Exit").AddComponent<ExitToMainMenuVideoScene>();
 
     const int build = entry.buildIndex;
     BuildGazeButton(world, "Continue", kContinueDirection, [build] { ContinueStory(build); });

@@ -326,4 +326,19 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorqueWorld(Vector3::Cross(position - worldCenterOfMass(), force), mode);
 }
 
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
+                                  float upwardsModifier, ForceMode mode) {
+    if (!std::isfinite(explosionForce) || !explosionPosition.IsFinite() || !std::isfinite(explosionRadius) ||
+        !std::isfinite(upwardsModifier) || explosionRadius <= 0.0f) {
+        Refuse(*this, "AddExplosionForce", "the force, centre or radius is not usable");
+        return;
+    }
+    const Vector3 centre = explosionPosition - Vector3{0.0f, upwardsModifier, 0.0f};
+    const Vector3 offset = worldCenterOfMass() - centre;
+    const float distance = offset.magnitude();
+    if (distance >= explosionRadius) return;
+    const Vector3 direction = distance > 1e-6f ? offset / distance : Vector3{0.0f, 1.0f, 0.0f};
+    AddForceWorld(direction * (explosionForce * (1.0f - distance / explosionRadius)), mode);
+}
+
 }  // namespace engine

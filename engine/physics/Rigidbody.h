@@ -101,6 +101,13 @@ public:
     // A world force at a world point: the force plus the torque about the centre
     // of mass, taken from the current pose.
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    // A push away from an explosion: `explosionForce` along the line from the
+    // centre (moved down by upwardsModifier) to the centre of mass, falling
+    // linearly to zero at `explosionRadius`. Bodies at or beyond the radius get
+    // nothing; a body at the very centre is pushed straight up. The radius must
+    // be positive and the values finite, else the call is refused.
+    void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
     void OnEnable() override;
     void OnDisable() override;

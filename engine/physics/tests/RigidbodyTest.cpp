@@ -321,5 +321,37 @@ TEST_F(RigidbodyDynamics, CentreOfMassFromSpheresAndCapsules) {
                {0.0f, 3.0f * vs / total, -4.0f * vc / total}, 1e-5f, "centre");
 }
 
+TEST_F(RigidbodyDynamics, ExplosionForceFallsLinearlyToZeroAtTheRadius) {
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    struct Case {
+        Vector3 at;
+        float upwards;
+        Vector3 expected;  // velocity after one step of 1 s with force 10, radius 4
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f, 0.0f}, 0.0f, {7.5f, 0.0f, 0.0f}},
+        {{0.0f, 0.0f, -2.0f}, 0.0f, {0.0f, 0.0f, -5.0f}},
+        {{0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 10.0f, 0.0f}},  // at the centre: straight up
+        {{0.0f, 2.0f, 0.0f}, 1.0f, {0.0f, 2.5f, 0.0f}},    // centre moved down by 1
+        {{4.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},    // at the radius
+        {{0.0f, 9.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        Object& o = Body("debris", c.at, 1.0f);
+        Rigidbody& rb = *o.GetComponent<Rigidbody>();
+        rb.AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 4.0f, c.upwards);
+        Steps(1, 1.0f);
+        EXPECT_NEAR((rb.velocity() - c.expected).magnitude(), 0.0f, 1e-4f) << c.at.x << "," << c.at.y;
+        world.Destroy(o);
+        world.RunFrame();
+    }
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
+
+    Rigidbody& rb = *Body("refused", {1.0f, 0.0f, 0.0f}).GetComponent<Rigidbody>();
+    LogCapture log;
+    rb.AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 0.0f);
+    EXPECT_TRUE(log.Contains("AddExplosionForce"));
+}
+
 }  // namespace
 }  // namespace engine::testing
