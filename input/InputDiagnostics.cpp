@@ -6,19 +6,20 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "input/S_InputManager.h"
+#include "shell/MessageConsole.h"
 
 namespace ZELT::Input {
 
-namespace {
-ConsoleFinder& Finder() {
-    static ConsoleFinder finder;
-    return finder;
+ConsoleLink FindMessageConsole(engine::Object& object) {
+    engine::Handle<MessageConsoleBehaviour> console = object.GetComponentInChildren<MessageConsoleBehaviour>();
+    if (!console) return {};
+    return {[console](const std::string& line) {
+                if (console) console->AddLine(line);
+            },
+            [console] {
+                if (console) console->Clear();
+            }};
 }
-}  // namespace
-
-void SetMessageConsoleFinder(ConsoleFinder finder) { Finder() = std::move(finder); }
-
-ConsoleLink FindMessageConsole(engine::Object& object) { return Finder() ? Finder()(object) : ConsoleLink{}; }
 
 }  // namespace ZELT::Input
 

@@ -1,8 +1,7 @@
 // Developer diagnostics: the hub's axes and button presses written into an on-screen message
 // console, and the interface elements under a mouse press written to the log.
 //
-// The console is found on the component's object or below it through a finder the application
-// registers (SetMessageConsoleFinder), so this layer needs no console type of its own.
+// The console is the shell's message console found on the component's object or below it.
 #pragma once
 
 #include <functional>
@@ -25,9 +24,8 @@ struct ConsoleLink {
     std::function<void()> Clear;
     explicit operator bool() const { return AddLine && Clear; }
 };
-// Finds the console on an object or its children; an empty link when there is none.
-using ConsoleFinder = std::function<ConsoleLink(engine::Object&)>;
-void SetMessageConsoleFinder(ConsoleFinder finder);
+// The message console on an object or its children; an empty link when there is none. The link
+// does nothing once that console is gone.
 ConsoleLink FindMessageConsole(engine::Object& object);
 
 }  // namespace ZELT::Input

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/MessageConsole.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTimeline.h"
@@ -143,21 +144,15 @@ TEST(HeadsetHooks, MountEventsAndPostReprojectionDuringAChange) {
     EXPECT_FALSE(cam.enabled());
 }
 
-struct RecordingConsole {
-    std::vector<std::string> lines;
-    ZELT::Input::ConsoleLink Link() {
-        return {[this](const std::string& s) { lines.push_back(s); }, [this] { lines.clear(); }};
-    }
-};
-
 TEST(InputDiagnostics, AxisLinesAndButtonLines) {
     VideoSceneWorld w;
-    RecordingConsole console;
-    ZELT::Input::SetMessageConsoleFinder([&](engine::Object& o) {
-        return o.name() == "Diagnostics" ? console.Link() : ZELT::Input::ConsoleLink{};
-    });
     engine::Object& o = w.world.CreateObject("Diagnostics");
     o.SetActive(false);
+    // The shell's console on a child of the loggers' object, with room for every line.
+    engine::Object& screen = w.world.CreateObject("Console", &o.transform());
+    auto& shellConsole = screen.AddComponent<MessageConsoleBehaviour>();
+    shellConsole.NumberOfLines = 20;
+    const std::vector<std::string>& lines = shellConsole.Lines;
     auto& display = o.AddComponent<VariableDisplay>();
     auto& axes = o.AddComponent<AxisLogger>();
     axes.variables = &display;
@@ -165,24 +160,23 @@ TEST(InputDiagnostics, AxisLinesAndButtonLines) {
     o.SetActive(true);
     w.world.RunFrames(2);
 
-    ASSERT_EQ(console.lines.size(), 8u);
-    EXPECT_EQ(console.lines[0], "LeftTrigger 0");
-    EXPECT_EQ(console.lines[2], "DPad_X     0");
-    EXPECT_EQ(console.lines[7], "RightStick_Y 0");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "LeftTrigger 0");
+    EXPECT_EQ(lines[2], "DPad_X     0");
+    EXPECT_EQ(lines[7], "RightStick_Y 0");
     display.Add("LeftStick_X", [] { return std::string("0.5"); });
     display.UpdateConsole();
-    EXPECT_EQ(console.lines.size(), 8u) << "replaced in place";
-    EXPECT_EQ(console.lines[4], "LeftStick_X 0.5");
+    EXPECT_EQ(lines.size(), 8u) << "replaced in place";
+    EXPECT_EQ(lines[4], "LeftStick_X 0.5");
 
     buttons.SetEnabled(false);
     buttons.SetEnabled(true);
     axes.SetEnabled(false);
-    console.lines.clear();
+    shellConsole.Clear();
     w.hub->OnRecentreButtonDown.Raise();
     w.hub->OnLeftStickDown.Raise();
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"Recenter Pressed", "LStick Pressed"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"Recenter Pressed", "LStick Pressed"}))
         << "once each after a disable and enable";
-    ZELT::Input::SetMessageConsoleFinder({});
 }
 
 }  // namespace
