@@ -1,4 +1,5 @@
 #include "shell/interaction/IngameMenuBehaviour.h"
+#include "shell/interaction/SceneLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
@@ -220,7 +221,7 @@ engine::Routine IngameMenuBehaviour::QuitToMainMenuRoutine() {
     }
     SetMenuState(MenuState::Disabled);
     menuShown = false;
-    if (fullExperienceReset_) fullExperienceReset_();
+    if (auto* productLoader = VXA::SceneLoader::Instance()) productLoader->HasFullExperienceBeenStarted = false;
     auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance();
     if (loader != nullptr) loader->LoadNewScene(kMainMenuIndex);
     // Scaled: runs on once the old scene's pause handler has put the time scale back to 1.

@@ -80,10 +80,6 @@ public:
     // The picture's object is active exactly when a sprite is given.
     static void SetMenuControls(std::shared_ptr<engine::ui::Sprite> sprite);
 
-    // The quit clears the product loader's full-experience flag through this hook (the product
-    // scene flow sits beside the menu and registers it).
-    static void RegisterFullExperienceReset(std::function<void()> reset) { fullExperienceReset_ = std::move(reset); }
-
     void ToggleInstanceMenu();
     void SetMenuState(MenuState state);
     void SetMenuState(int state);
@@ -112,7 +108,6 @@ private:
     bool openingHalfway_ = false;
     bool closingHalfway_ = false;
     inline static engine::Handle<IngameMenuBehaviour> instance_;
-    inline static std::function<void()> fullExperienceReset_;
 };
 
 }  // namespace VXA::UI

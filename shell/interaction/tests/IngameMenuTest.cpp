@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Time.h"
+#include "shell/interaction/SceneLoader.h"
 #include "shell/AmbientAudioManager.h"
 #include "shell/PlayerReferenceHolder.h"
 #include "shell/interaction/ApplicationController.h"
@@ -277,6 +278,10 @@ TEST(IngameMenu, QuitFromAPausedSceneRaisesNoResumeAndWaitsForTheMainMenu) {
     EXPECT_EQ(w.Active(), 3) << "a quit mid-fade is ignored";
     ASSERT_EQ(Time::timeScale(), 0.0f);
 
+    engine::Object& product = w.world.CreateObject("ProductLoader");
+    w.world.MarkPersistent(product);
+    auto& productLoader = product.AddComponent<VXA::SceneLoader>();
+    productLoader.HasFullExperienceBeenStarted = true;
     w.menu->QuitToMainMenu();
     EXPECT_FALSE(w.menu->canToggleMenu);
     EXPECT_FALSE(w.left->activeSelf());
@@ -284,8 +289,10 @@ TEST(IngameMenu, QuitFromAPausedSceneRaisesNoResumeAndWaitsForTheMainMenu) {
     w.RunSeconds(0.5);
     EXPECT_GT(w.overlay->SkyboxColorLerp(), 0.0f);
     EXPECT_LT(w.overlay->CanvasAlpha(), 1.0f);
+    EXPECT_TRUE(productLoader.HasFullExperienceBeenStarted);
     w.RunSeconds(0.6);
     EXPECT_FALSE(w.menu->menuShown);
+    EXPECT_FALSE(productLoader.HasFullExperienceBeenStarted) << "the quit ends the full experience";
     EXPECT_TRUE(w.loader->CurrentlyLoading());
     // The launch scene goes; its handler puts time back to 1 on the way.
     ASSERT_TRUE(w.world.RunUntil([&] { return !w.scenes.GetSceneByBuildIndex(3).isLoaded(); }, 90 * 10));
