@@ -20,6 +20,8 @@ build-asan: deps
 
 demo: build
 	./build/app/shuttle land --quiet --out out/demo --trace --replay --hud-png out/demo/hud --cockpit-png out/demo/cockpit
+	./build/app/shuttle run --quiet --strict --script app/tests/runs/tour.json --expect app/tests/runs/tour.expect \
+	  --out out/demo/run --png out/demo/run/pictures
 
 test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
