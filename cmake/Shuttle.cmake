@@ -52,9 +52,17 @@ function(shuttle_tests target)
   target_compile_definitions(${target} PRIVATE
     SHUTTLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SHUTTLE_TEST_DATA_DIR="${SHUTTLE_DATA_DIR}")
-  gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "SHUTTLE_DATA_DIR=${SHUTTLE_DATA_DIR};SHUTTLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SHUTTLE_PERSISTENT_DIR=${CMAKE_BINARY_DIR}/test-persistent"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # The tests' environment, set on every discovered test once the discovery's own list is read.
+  # (Handed to gtest_discover_tests, a list of variables loses all but the first: its ";" splits
+  # the property's value into stray property names.)
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${environment_file}"
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT\n"
+    "    \"SHUTTLE_DATA_DIR=${SHUTTLE_DATA_DIR};SHUTTLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SHUTTLE_PERSISTENT_DIR=${CMAKE_BINARY_DIR}/test-persistent\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
 
 # shuttle_benchmark(<name> <source> DEPS <targets...>)
