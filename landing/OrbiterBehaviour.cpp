@@ -545,6 +545,8 @@ engine::Routine OrbiterBehaviour::RunwaySpeedCallouts() {
 }
 
 void OrbiterBehaviour::OnWheelsStop() {
+    if (SwitchVisualReadout* readout = world().FindObjectOfType<SwitchVisualReadout>())
+        readout->LandedShuttlePauseReadout(true);
     const Score::LandingData& data = *mScore.Data;
     if (data.groundCollision || data.objectCollision) return;
     if (_replayStarted) {
@@ -820,6 +822,8 @@ void OrbiterBehaviour::OutcomeCheck() {
             CycleCamerasBehaviour* cams = cameraSets.get();
             if (cams)
                 if (engine::Object* screen = cams->vidScreen.get()) screen->SetActive(false);
+            if (SwitchVisualReadout* readout = world().FindObjectOfType<SwitchVisualReadout>())
+                readout->LandedShuttlePauseReadout(false);
             StartRoutine(ReplayRoutine());
         }
     }

@@ -1,0 +1,152 @@
+// The landing scene from touchdown to leaving it: an autoland to wheel stop is scored on the card,
+// merged into the best scores once, replayed from the card (twice) and the next scene asked for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/tests/LandingSceneFixture.h"
+#include "engine/data/DataFolders.h"
+#include "engine/data/SavedSettings.h"
+#include "engine/runtime/Time.h"
+#include "landing/AllLandingsTrophyManager.h"
+#include "landing/ScoreSheet.h"
+#include "landing/data/BestScoreData.h"
+#include "landing/data/SerializableReplay.h"
+#include "shell/TrophyManager.h"
+
+using namespace app;
+using namespace app::testing;
+using State = KORV::OrbiterImplementation::State;
+
+namespace {
+
+class LandingOutcomeScene : public ::testing::Test {
+protected:
+    std::filesystem::path folder, previous;
+    std::vector<int> trophies;
+
+    void SetUp() override {
+        previous = engine::DataFolders::PersistentDataPath();
+        folder = std::filesystem::temp_directory_path() /
+                 ("landing-outcome-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::DataFolders::SetPersistentDataPath(folder);
+        engine::SavedSettings::ResetDefault();
+        ScoreSheet::UnlockTrophy = [this](int t) { trophies.push_back(t); };
+        VXA::Ground::AllLandingsTrophyManager::UnlockTrophy = [this](int t) { trophies.push_back(t); };
+    }
+    void TearDown() override {
+        ScoreSheet::UnlockTrophy = &ZELT::PSVR::TrophyManager::TryUnlock;
+        VXA::Ground::AllLandingsTrophyManager::UnlockTrophy = &ZELT::PSVR::TrophyManager::TryUnlock;
+        engine::DataFolders::SetPersistentDataPath(previous);
+        engine::SavedSettings::ResetDefault();
+        std::filesystem::remove_all(folder);
+    }
+    size_t Rows() const { return BestScoreData::ReadBestScores(folder).records.size(); }
+    static ScoreSheet* Card(LandingSceneWorld& w) { return w.world.Find("ScoreSheet")->GetComponent<ScoreSheet>(); }
+    static int FirstStartingWith(const std::vector<std::string>& log, const std::string& prefix, int from = 0) {
+        for (size_t i = static_cast<size_t>(std::max(from, 0)); i < log.size(); ++i)
+            if (log[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+        return -1;
+    }
+    static void Hold(LandingSceneWorld& w, const char* control, float value) {
+        w.timeline->At(engine::Time::unscaledTimeAsDouble(), control, value);
+    }
+};
+
+TEST_F(LandingOutcomeScene, AutolandIsScoredMergedOnceReplayedAndLeft) {
+    LandingSceneWorld w(AutolandSelection("KennedySpaceCenter Day", 0));
+    ASSERT_TRUE(w.Load(kLandingDayBuildIndex));
+    OrbiterBehaviour* c = w.controller();
+    KORV::OrbiterImplementation* orbiter = w.orbiter();
+    ScoreSheet* card = Card(w);
+    float wheelStopTime = -1.0f, endedTime = -1.0f;
+    ASSERT_TRUE(w.world.RunUntil(
+        [&] {
+            if (w.wheelsStopped && wheelStopTime < 0.0f) wheelStopTime = KORV::KorvTime::SimulatedTime();
+            if (orbiter->state() == State::SIMULATION_ENDED && endedTime < 0.0f)
+                endedTime = KORV::KorvTime::SimulatedTime();
+            return card->ScoreIsShowing() && c->replayStarted();
+        },
+        100 * 900));
+    // Scheduled 1 s + 0.125 s after the wheels stop; the flight ends in the frame after it is due.
+    EXPECT_NEAR(endedTime - wheelStopTime, 1.125f, 0.05f);
+
+    const int wheelStop = FirstStartingWith(w.log, "Playing Wheel Stop Audio Clip: ");
+    const int shown = w.LineOf("ScoreSheet script Sets the Canvas Object true");
+    const int merged = w.LineOf("FILE DOES NOT EXIST: BestScoresJSON.json");
+    ASSERT_GE(wheelStop, 0);
+    EXPECT_GT(shown, wheelStop);
+    EXPECT_GT(merged, shown);
+
+    // The landing is in the file with its final score; a good landing earns trophy 6 and is recorded.
+    auto rows = BestScoreData::ReadBestScores(folder).records;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].GetScore(), c->mScore.NumericalScore);
+    EXPECT_EQ(rows[0].GetLocation(), "Kennedy SC");
+    EXPECT_GT(static_cast<int>(c->mScore.Grading), static_cast<int>(Score::Grade::CRASH));
+    EXPECT_EQ(rows[0].GetPenalty(), card->OverspeedPenaltyAmount);
+    EXPECT_EQ(rows[0].GetScore(), std::max(0, rows[0].GetScore()));
+    w.world.RunFrames(2);
+    EXPECT_EQ(std::count(trophies.begin(), trophies.end(), 6), 1);
+    EXPECT_EQ(engine::SavedSettings::Default().GetInt("Kennedy_Day"), 1);
+
+    // Button1 held on the card starts one replay; it runs from its first frame.
+    Hold(w, "right.two", 1.0f);
+    ASSERT_TRUE(w.world.RunUntil([&] { return orbiter->state() == State::REPLAY_RUNNING; }, 2000));
+    Hold(w, "right.two", 0.0f);
+    EXPECT_GE(FirstStartingWith(w.log, "Current Replay frame: "), 0);
+    EXPECT_FALSE(card->ScoreIsShowing());
+    const int maxFrame = orbiter->MaxReplayFrame();
+    ASSERT_GT(maxFrame, 0);
+    ASSERT_TRUE(w.world.RunUntil([&] { return orbiter->state() == State::REPLAY_PAUSED; }, 200 * 900));
+    EXPECT_EQ(orbiter->ReplayFrame(), maxFrame);
+    ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && c->replayStarted(); }, 2000));
+    w.world.RunFrames(10);
+    EXPECT_EQ(std::count(trophies.begin(), trophies.end(), 12), 1);
+    EXPECT_EQ(Rows(), 1u);  // a replay is not a new landing
+
+    // A second replay: still one row.
+    Hold(w, "right.two", 1.0f);
+    ASSERT_TRUE(w.world.RunUntil([&] { return orbiter->state() == State::REPLAY_RUNNING; }, 2000));
+    Hold(w, "right.two", 0.0f);
+    ASSERT_TRUE(w.world.RunUntil([&] { return orbiter->state() == State::REPLAY_PAUSED; }, 200 * 900));
+    ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing(); }, 2000));
+    w.world.RunFrames(400);
+    EXPECT_EQ(Rows(), 1u);
+
+    // The next scene is asked for once; with no scene loader the request is logged and skipped.
+    std::vector<VXA::SceneLoaderBase::SceneIndex> requests;
+    OrbiterBehaviour::LoadSceneHook = [&](VXA::SceneLoaderBase::SceneIndex i) { requests.push_back(i); };
+    Hold(w, "right.trigger", 1.0f);
+    w.world.RunFrames(10);
+    OrbiterBehaviour::LoadSceneHook = nullptr;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], VXA::SceneLoaderBase::SceneIndex::MainMenu);
+    EXPECT_TRUE(c->sceneLoadRequested());
+
+    // The replay saved next to the best scores reads back equal; a second save never overwrites.
+    const auto first = OrbiterBehaviour::SaveReplay(*orbiter, *c, "Kennedy SC 12:00");
+    const auto second = OrbiterBehaviour::SaveReplay(*orbiter, *c, "Kennedy SC 12:00");
+    EXPECT_EQ(first, folder / "Replays" / "KennedySC1200.gz");
+    EXPECT_EQ(second, folder / "Replays" / "KennedySC1200-2.gz");
+    std::ifstream in(first, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SerializableReplay back = SerializableReplay::DeserializeFromGZippedJson(bytes);
+    EXPECT_EQ(back.replayData.size(), orbiter->ReplayFrames().size());
+    EXPECT_EQ(back.approachData.SceneryName, c->Preset.Data().SceneryName);
+    EXPECT_EQ(back.SerializeToJson(), [&] {
+        SerializableReplay r;
+        r.approachData = c->Preset.Data();
+        r.replayMetadata = orbiter->GetReplayMetadata();
+        r.replayData = orbiter->ReplayFrames();
+        return r.SerializeToJson();
+    }());
+}
+
+}  // namespace
