@@ -10,6 +10,8 @@
 
 #include "app/tests/LandingSceneFixture.h"
 #include "engine/data/DataFolders.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Transform.h"
 #include "engine/data/SavedSettings.h"
 #include "engine/runtime/Time.h"
 #include "landing/AllLandingsTrophyManager.h"
@@ -147,6 +149,48 @@ TEST_F(LandingOutcomeScene, AutolandIsScoredMergedOnceReplayedAndLeft) {
         r.replayData = orbiter->ReplayFrames();
         return r.SerializeToJson();
     }());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LandingOutcomeScene, ABellyLandingOnTheRunwayIsACrashLandingScoredOnce) {
+    auto selection = AutolandSelection("EdwardsAirforceBase Day", 0);
+    selection->autoPilotConfig->ArmGear = false;
+    selection->autoPilotConfig->DeployGear = false;
+    LandingSceneWorld w(selection);
+    ASSERT_TRUE(w.Load(kLandingDayBuildIndex));
+    OrbiterBehaviour* c = w.controller();
+    ScoreSheet* card = Card(w);
+    ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && c->replayStarted(); }, 100 * 900));
+    EXPECT_GE(w.LineOf("Crash"), 0);
+    EXPECT_GE(w.LineOf("Terrain Collision"), 0);
+    EXPECT_TRUE(c->mScore.Data->groundCollision);
+    EXPECT_EQ(c->mScore.Grading, Score::Grade::CRASH_LANDING);
+    EXPECT_EQ(FirstStartingWith(w.log, "Playing Wheel Stop Audio Clip: "), -1);
+    EXPECT_EQ(Rows(), 1u);
+}
+
+TEST_F(LandingOutcomeScene, HittingAnObjectIsACrashWithOneRowAndNoPlayedLanding) {
+    LandingSceneWorld w(AutolandSelection("EdwardsAirforceBase Day", 0));
+    ASSERT_TRUE(w.Load(kLandingDayBuildIndex));
+    OrbiterBehaviour* c = w.controller();
+    ScoreSheet* card = Card(w);
+    // A wall across the runway beyond the touchdown zone.
+    engine::Transform* runway = c->RunwayCenterAndOrientation();
+    engine::Object& wall = w.world.CreateObject("Wall");
+    wall.transform().SetPosition(runway->TransformPoint({0.0f, 20.0f, -600.0f}));
+    wall.transform().SetRotation(runway->rotation());
+    wall.AddComponent<engine::BoxCollider>().SetSize({300.0f, 40.0f, 10.0f});
+    ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && c->replayStarted(); }, 100 * 900));
+    w.world.RunFrames(5);
+    EXPECT_GE(w.LineOf("Crash"), 0);
+    EXPECT_TRUE(c->mScore.Data->objectCollision);
+    EXPECT_EQ(c->mScore.Grading, Score::Grade::CRASH);
+    EXPECT_EQ(Rows(), 1u);
+    EXPECT_TRUE(trophies.empty());
+    EXPECT_FALSE(engine::SavedSettings::Default().HasKey("Edwards_Day"));
 }
 
 }  // namespace
