@@ -381,9 +381,22 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     chooser.orbiterBehaviour = &controller;
     chooser.startImmediately = true;
     chooser.quickstartPreset = std::make_shared<KORV::ApproachPreset>(QuickStartPreset());
+    chooser.shortApproach = CurrentLandingSceneStart().shortApproach;
+    chooser.startWithReplay = !CurrentLandingSceneStart().replayFile.empty();
+    chooser.pathToReplayFile = CurrentLandingSceneStart().replayFile;
 
     orbiterObject.SetActive(false);
 }
+
+namespace {
+LandingSceneStart& SceneStart() {
+    static LandingSceneStart start;
+    return start;
+}
+}  // namespace
+
+void SetLandingSceneStart(LandingSceneStart start) { SceneStart() = std::move(start); }
+const LandingSceneStart& CurrentLandingSceneStart() { return SceneStart(); }
 
 void AddLandingScenesToBuild(engine::SceneManager& scenes, unsigned startValue) {
     RegisterLandingSceneryTemplates();

@@ -13,8 +13,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Transform.h"
 #include "engine/data/SavedSettings.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "landing/AllLandingsTrophyManager.h"
+#include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
 #include "landing/data/BestScoreData.h"
 #include "landing/data/SerializableReplay.h"
@@ -191,6 +193,94 @@ TEST_F(LandingOutcomeScene, HittingAnObjectIsACrashWithOneRowAndNoPlayedLanding)
     EXPECT_EQ(Rows(), 1u);
     EXPECT_TRUE(trophies.empty());
     EXPECT_FALSE(engine::SavedSettings::Default().HasKey("Edwards_Day"));
+}
+
+}  // namespace
+
+namespace {
+
+// Loads the build with the chooser set for a replay start from `file`.
+bool LoadReplay(LandingSceneWorld& w, const std::filesystem::path& file) {
+    SetLandingSceneStart({false, file.string()});
+    w.scenes.LoadScene(kLandingDayBuildIndex);
+    const bool loaded = w.world.RunUntil([&] { return w.orbiter() && w.controller()->Scenery(); }, 20);
+    SetLandingSceneStart({});
+    return loaded;
+}
+
+TEST_F(LandingOutcomeScene, ASavedReplayStartsTheSceneAndPlaysEveryPoseAddingNoRow) {
+    std::filesystem::path saved;
+    std::vector<engine::Vector3> poses;
+    {
+        LandingSceneWorld w(AutolandSelection("KennedySpaceCenter Day", 0));
+        ASSERT_TRUE(w.Load(kLandingDayBuildIndex));
+        ScoreSheet* card = Card(w);
+        ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && w.controller()->replayStarted(); },
+                                     100 * 900));
+        saved = OrbiterBehaviour::SaveReplay(*w.orbiter(), *w.controller(), "first");
+        for (const auto& f : w.orbiter()->ReplayFrames()) poses.push_back(f.vehicleConfig.VehiclePosition);
+    }
+    ASSERT_FALSE(saved.empty());
+    ASSERT_EQ(Rows(), 1u);
+
+    LandingSceneWorld w(AutolandSelection("WhiteSandsSpaceHarbor Day", 1));  // the file's site wins
+    ASSERT_TRUE(LoadReplay(w, saved));
+    KORV::OrbiterImplementation* orbiter = w.orbiter();
+    EXPECT_EQ(w.controller()->LandingSiteName, "Kennedy SC");
+    ASSERT_EQ(orbiter->ReplayFrames().size(), poses.size());
+    for (size_t i = 0; i < poses.size(); ++i) ASSERT_EQ(orbiter->ReplayFrames()[i].vehicleConfig.VehiclePosition, poses[i]);
+    EXPECT_EQ(orbiter->state(), State::REPLAY_RUNNING);
+    // Played through: each step the body sits on a pose between two recorded ones, and the end
+    // is the last recorded pose.
+    ASSERT_TRUE(w.world.RunUntil([&] { return orbiter->state() == State::REPLAY_PAUSED; }, 200 * 900));
+    EXPECT_EQ(orbiter->ReplayFrame(), orbiter->MaxReplayFrame());
+    EXPECT_LT(engine::Vector3::Distance(orbiter->Rigidbody()->position(), poses.back()), 0.01f);
+    ScoreSheet* card = Card(w);
+    ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && w.controller()->replayStarted(); }, 2000));
+    EXPECT_EQ(Rows(), 1u);
+}
+
+TEST_F(LandingOutcomeScene, ABadReplayFileIsLoggedAndTheQuickStartFollows) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string content;
+        const char* fault;
+    };
+    const std::string good = [] {
+        SerializableReplay r;
+        r.approachData.SceneryName = "KennedySpaceCenter Day";
+        r.approachData.RunwayIndex = 0;
+        r.replayData.resize(2);
+        return r.SerializeToJson();
+    }();
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const Case cases[] = {
+        {"missing", "missing.json", "", "cannot"},
+        {"not gzip", "bad.gz", "plain text", "replay file"},
+        {"not json", "bad.json", "{ nope", "replay file"},
+        {"not the record", "array.json", "[1, 2, 3]", "replay file"},
+        {"unknown scenery", "scenery.json", with("KennedySpaceCenter Day", "Atlantis Day"), "unknown scenery"},
+        {"runway out of range", "runway.json", with("\"RunwayIndex\":0", "\"RunwayIndex\":7"), "runway index 7"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::filesystem::path file = folder / k.file;
+        if (std::string(k.name) != "missing") {
+            std::ofstream(file, std::ios::binary) << k.content;
+        }
+        LandingSceneWorld w(AutolandSelection("EdwardsAirforceBase Day", 1));
+        ASSERT_TRUE(LoadReplay(w, file));
+        EXPECT_EQ(w.orbiter()->state(), State::SIMULATION_RUNNING);
+        EXPECT_EQ(w.controller()->LandingSiteName, "Edwards AFB");
+        const int line = FirstStartingWith(w.log, "PresetChooser: the replay cannot start: replay file " + file.string());
+        ASSERT_GE(line, 0);
+        EXPECT_NE(w.log[static_cast<size_t>(line)].find(k.fault), std::string::npos) << w.log[static_cast<size_t>(line)];
+    }
 }
 
 }  // namespace
