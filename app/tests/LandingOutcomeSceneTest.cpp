@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,13 @@ TEST_F(LandingOutcomeScene, ABadReplayFileIsLoggedAndTheQuickStartFollows) {
         {"not the record", "array.json", "[1, 2, 3]", "replay file"},
         {"unknown scenery", "scenery.json", with("KennedySpaceCenter Day", "Atlantis Day"), "unknown scenery"},
         {"runway out of range", "runway.json", with("\"RunwayIndex\":0", "\"RunwayIndex\":7"), "runway index 7"},
+        {"pose not finite", "pose.json", [] {
+             SerializableReplay r;
+             r.approachData.SceneryName = "KennedySpaceCenter Day";
+             r.replayData.resize(2);
+             r.replayData[1].vehicleConfig.VehiclePosition.y = std::numeric_limits<float>::infinity();
+             return r.SerializeToJson();
+         }(), "replayData[1]"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
