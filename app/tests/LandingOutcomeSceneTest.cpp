@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LandingRunner.h"
 #include "app/tests/LandingSceneFixture.h"
 #include "engine/data/DataFolders.h"
 #include "engine/physics/Collider.h"
@@ -289,6 +290,34 @@ TEST_F(LandingOutcomeScene, ABadReplayFileIsLoggedAndTheQuickStartFollows) {
         ASSERT_GE(line, 0);
         EXPECT_NE(w.log[static_cast<size_t>(line)].find(k.fault), std::string::npos) << w.log[static_cast<size_t>(line)];
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LandingOutcomeScene, FromReplayPlaysAFlownFileOnEveryPoseAndRefusesABadOne) {
+    LandingOptions options;
+    options.outputDir = (folder / "out").string();
+    options.writeReplay = true;
+    options.quiet = true;
+    const LandingResult flown = FlyLanding(options, {});
+    ASSERT_TRUE(flown.finished);
+    const std::filesystem::path file = folder / "out" / "replay.json.gz";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::vector<std::string> lines;
+    const ReplayFileResult played = PlayReplayFile(file.string(), 1, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(played.exitCode, 0) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(played.frames, flown.replayFrames.size());
+    EXPECT_EQ(played.mismatch, -1);
+    EXPECT_EQ(Rows(), 0u);  // a replay is not a landing
+
+    const auto before = std::distance(std::filesystem::directory_iterator(folder), {});
+    std::ofstream(folder / "bad.gz", std::ios::binary) << "not gzip";
+    const ReplayFileResult bad = PlayReplayFile((folder / "bad.gz").string(), 1, {});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.error.find("replay file " + (folder / "bad.gz").string()), std::string::npos) << bad.error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before + 1);  // only bad.gz
 }
 
 }  // namespace
