@@ -170,6 +170,7 @@ TEST_F(LandingOutcomeScene, ABellyLandingOnTheRunwayIsACrashLandingScoredOnce) {
     ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && c->replayStarted(); }, 100 * 900));
     EXPECT_GE(w.LineOf("Crash"), 0);
     EXPECT_GE(w.LineOf("Terrain Collision"), 0);
+    EXPECT_GE(FirstStartingWith(w.log, "Terrain Collision with "), 0);
     EXPECT_TRUE(c->mScore.Data->groundCollision);
     EXPECT_EQ(c->mScore.Grading, Score::Grade::CRASH_LANDING);
     EXPECT_EQ(FirstStartingWith(w.log, "Playing Wheel Stop Audio Clip: "), -1);

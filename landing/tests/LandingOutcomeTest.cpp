@@ -10,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
 #include "engine/data/SavedSettings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
 #include "flight/records/VehicleRecords.h"
 #include "landing/AllLandingsTrophyManager.h"
@@ -34,6 +37,25 @@ TEST(LandingOutcome, AnEarlierScheduleIsNeverMovedLater) {
     c.ShowScoreIn(2.0f, false);  // a later due time loses, the flag is recorded
     EXPECT_FLOAT_EQ(c.showScoreTime(), 100.5f);
     EXPECT_FALSE(c.stopOnShowScore());
+    KORV::KorvTime::SetSimulatedTime(0.0f);
+}
+
+TEST(LandingOutcome, ATerrainContactAwayFromTheStructureStillEndsTheLanding) {
+    engine::World world;
+    auto& c = world.CreateObject("Orbiter").AddComponent<OrbiterBehaviour>();
+    engine::Object& ground = world.CreateObject("Ground");
+    ground.SetTag("Terrain");
+    engine::Collision contact;
+    contact.collider = &ground.AddComponent<engine::BoxCollider>();
+    KORV::KorvTime::SetSimulatedTime(50.0f);
+    c.OnCollisionEnter(contact);
+    EXPECT_TRUE(c.mScore.Data->groundCollision);
+    EXPECT_FLOAT_EQ(c.showScoreTime(), 52.0f);
+    EXPECT_TRUE(c.stopOnShowScore());
+    // A second contact changes nothing: the landing is already over.
+    KORV::KorvTime::SetSimulatedTime(51.0f);
+    c.OnCollisionEnter(contact);
+    EXPECT_FLOAT_EQ(c.showScoreTime(), 52.0f);
     KORV::KorvTime::SetSimulatedTime(0.0f);
 }
 
