@@ -42,6 +42,7 @@ struct LandArgs {
     std::string cockpitPng;
     double maxSeconds = 900.0;
     bool quiet = false;
+    std::string fromReplay;
 };
 
 // The range checks of the option parser let NaN through (every comparison with it is false).
@@ -122,7 +123,18 @@ bool MakeOutputFolders(const LandingOptions& options) {
     return true;
 }
 
+int RunLandFromReplay(const LandArgs& args) {
+    if (args.quiet) engine::Log::SetStderr(false);
+    const ReplayFileResult result = PlayReplayFile(args.fromReplay, args.randomStart, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    if (result.exitCode == 2) std::fprintf(stderr, "shuttle land: %s\n", result.error.c_str());
+    return result.exitCode;
+}
+
 int RunLand(const LandArgs& args) {
+    if (!args.fromReplay.empty()) return RunLandFromReplay(args);
     LandingOptions options;
     try {
         options = ToOptions(args);
@@ -211,6 +223,8 @@ void RegisterCommands(CLI::App& cli) {
     land->add_option("--cockpit-png", args->cockpitPng, "write multifunction display and analog instrument pictures (PNG) into DIR at the same moments");
     land->add_option("--max-seconds", args->maxSeconds, "simulated time limit")->check(CLI::Range(1.0, 3600.0));
     land->add_flag("--quiet", args->quiet, "no log lines, only the flight's own lines");
+    land->add_option("--from-replay", args->fromReplay,
+                     "play a saved replay file (.gz or plain JSON) through the landing scene and check its poses");
     land->callback([args] {
         const int code = RunLand(*args);
         if (code != 0) throw CLI::RuntimeError(code);

@@ -60,6 +60,18 @@ struct LandingResult {
 // and the result); pass an empty function for silence.
 LandingResult FlyLanding(const LandingOptions& options, const std::function<void(const std::string&)>& print);
 
+// Plays a saved replay file (".gz" or plain JSON) through the landing scene's replay start and
+// checks that every recorded frame puts the orbiter on its recorded pose.
+struct ReplayFileResult {
+    int exitCode = 0;         // 0 reproduced, 1 played but not reproduced, 2 the file cannot be played
+    std::string error;        // the file and its fault, for exit code 2
+    size_t frames = 0;        // recorded frames
+    size_t checked = 0;       // frames checked on their pose
+    int mismatch = -1;        // first frame off its pose, -1 when none
+};
+ReplayFileResult PlayReplayFile(const std::string& file, unsigned startValue,
+                                const std::function<void(const std::string&)>& print);
+
 // Writes the trace as CSV (time, position, attitude, KEAS, altitude, phase).
 std::string TraceCsv(const std::vector<TraceRow>& trace);
 

@@ -4,8 +4,23 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "cockpit/AnalogInstruments.h"
+#include "cockpit/AudioSourcesBehaviour.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/data/DataFolders.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "landing/AllLandingsTrophyManager.h"
+#include "landing/CycleCamerasBehaviour.h"
+#include "landing/ScoreSheet.h"
+#include "landing/data/BestScoreData.h"
+#include "landing/data/SerializableReplay.h"
+#include "shell/ScriptableEvent.h"
+#include "shell/interaction/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -459,6 +474,7 @@ void OrbiterBehaviour::Update() {
         engine::Log::Message("Touched Down on THE RUNWAY, enabling runway end colliders!");
         _runwayEndCollidersEnabled = true;
     }
+    OutcomeCheck();
 }
 
 void OrbiterBehaviour::OnTriggerEnter(engine::Collider* other) {
@@ -466,22 +482,505 @@ void OrbiterBehaviour::OnTriggerEnter(engine::Collider* other) {
 }
 
 void OrbiterBehaviour::OnMainGearTouchdown() {
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    const engine::Rigidbody* body = orbiter ? orbiter->Rigidbody() : nullptr;
+    const engine::Transform* runway = mRunwayCenterAndOrientation.get();
+    if (body && runway && orbiter) {
+        const Vector3 v = body->velocity();
+        const Vector3 p = runway->InverseTransformPoint(body->position());
+        auto& d = mScore.MaingearTouchdownDetails;
+        d.VerticalSpeed = -v.y * m2ft;
+        d.Airspeed = orbiter->OutputChannels().EquivalentAirspeedKts;
+        d.Groundspeed = std::sqrt(v.x * v.x + v.z * v.z) * ms2kts;
+        d.DistanceToTouchdownZone = p.z * m2ft + 4900.0f;
+        d.DistanceToCenterline = p.x * m2ft;
+    }
     _wheelsTouchedDown = true;
-    if (OrbiterImplementation* orbiter = mOrbiter.get()) orbiter->SetTouchdownTime(KORV::KorvTime::SimulatedTime());
     if (engine::AudioSource* sound = mMainGearTouchdownAudio.get()) sound->Play();
+    if (orbiter && orbiter->Audio) orbiter->Audio->PlayRumbleMain(KORV::Audio::EAudioPriority::Now, 0);
+    PlaceReplayCamera();
 }
 
 void OrbiterBehaviour::OnNoseGearTouchdown() {
     for (auto& wheel : mWheels)
         if (KORV::UniversalWheel* w = wheel.get()) w->forwardFrictionCoef = _wheelCoeffient;
+    if (OrbiterImplementation* orbiter = mOrbiter.get()) {
+        auto& d = mScore.NosegearTouchdownDetails;
+        d.Airsped = orbiter->OutputChannels().EquivalentAirspeedKts;
+        if (const engine::Rigidbody* body = orbiter->Rigidbody())
+            d.SlapdownPitchRate = -body->angularVelocity().x * 57.29578f;
+        if (const KORV::ILandingGear* gear = orbiter->LandingGear())
+            d.MaximumDistanceToCenterline = gear->MaxDistanceToCenterline() * m2ft;
+    }
     if (GreenScreenPromptController* prompts = mPrompts.get()) {
         prompts->PlayDeployChutePrompt();
         prompts->PlayApplyHUDWheelBrakes();
     }
     if (engine::AudioSource* sound = mNoseWheelTouchdownAudio.get()) sound->Play();
+    StartRoutine(RunwaySpeedCallouts());
 }
 
-void OrbiterBehaviour::OnWheelsStop() {}
+engine::Routine OrbiterBehaviour::RunwaySpeedCallouts() {
+    std::array<bool, 7> played{};
+    auto play = [this, &played](size_t clip) {
+        played[clip] = true;
+        if (engine::AudioSource* source = mMusicAudio.get())
+            if (mRunwaySpeedClips[clip]) source->PlayOneShot(mRunwaySpeedClips[clip]);
+    };
+    for (;;) {
+        const KORV::OrbiterAnalogInstrumentRenderBehaviour* analog = mAnalog.get();
+        if (!analog) co_return;
+        const float v = analog->Current.Velocity;
+        bool stop = false;
+        if (v < 40.0f) {
+            play(6);
+            stop = true;
+        }
+        if (v < 60.0f && !played[4]) play(4);
+        if (v < 85.0f && !played[2]) play(2);
+        if (v < 105.0f && !played[0]) play(0);
+        if (stop) co_return;
+        co_await engine::NextFrame{};
+    }
+}
+
+void OrbiterBehaviour::OnWheelsStop() {
+    if (SwitchVisualReadout* readout = world().FindObjectOfType<SwitchVisualReadout>())
+        readout->LandedShuttlePauseReadout(true);
+    const Score::LandingData& data = *mScore.Data;
+    if (data.groundCollision || data.objectCollision) return;
+    if (_replayStarted) {
+        if (mWheelStopRoutine.IsRunning()) StopRoutine(mWheelStopRoutine);
+        return;
+    }
+    mWheelStopRoutine = StartRoutine(WheelStopRoutine());
+}
+
+engine::Routine OrbiterBehaviour::WheelStopRoutine() {
+    const int call = engine::Random::Range(0, 4);
+    float length = 0.0f;
+    if (OrbiterImplementation* orbiter = mOrbiter.get(); orbiter && orbiter->Audio) {
+        using KORV::Audio::EAudioPriority;
+        using Radio = KORV::Audio::Setup::ERadioClips;
+        KORV::Audio::AudioSourcesBehaviour& audio = *orbiter->Audio;
+        const Radio clips[] = {Radio::WheelStopHouston, Radio::WelcomeBackEct, Radio::WelcomeBackEdwards,
+                               Radio::YouGotIt};
+        audio.Play(clips[call], EAudioPriority::Now, 0);
+        const auto& array = audio.Clips(clips[call]);
+        if (!array.empty() && array[0]) length = array[0]->length();
+    }
+    engine::Log::Message("Playing Wheel Stop Audio Clip: " + std::to_string(call));
+    co_await engine::WaitSeconds{1.0f};
+    ShowScoreIn(0.125f, false);
+    if (length - 1.0f > 0.0f) co_await engine::WaitSeconds{length - 1.0f};
+}
+
+void OrbiterBehaviour::OnCollisionEnter(const engine::Collision& collision) {
+    engine::Object* other = collision.object();
+    engine::Collider* otherCollider = collision.collider.get();
+    if (!other) return;
+    CycleCamerasBehaviour* cams = cameraSets.get();
+    auto raise = [](const std::shared_ptr<VXA::Events::ScriptableEvent>& e) {
+        if (e) e->InvokeEvent();
+    };
+    Score::LandingData& data = *mScore.Data;
+    const std::string& tag = otherCollider ? otherCollider->object().tag() : other->tag();
+    if (tag == "RunwayEndColliders") {
+        raise(TerrainCollisionDetected);
+        engine::Log::Message("We've hit a Runway End Collider!");
+        if (cams) cams->crashed = true;
+        _overshotRunway = true;
+        CrashReaction();
+        data.objectCollision = true;
+        ShowScoreIn(0.5f, true);
+        return;
+    }
+    if (tag == "Water") {
+        engine::Log::Message("Water collision");
+        if (cams) cams->crashed = true;
+        raise(TerrainCollisionDetected);
+        if (otherCollider) otherCollider->object().SetActive(false);
+        CrashReaction();
+        data.objectCollision = true;
+        ShowScoreIn(0.5f, true);
+        return;
+    }
+    if (!data.groundCollision && !data.objectCollision && !_overshotRunway) {
+        engine::Log::Message("Crash");
+        if (cams) cams->crashed = true;
+        CrashReaction();
+        if (tag != "Terrain") {
+            data.objectCollision = true;
+            ShowScoreIn(0.5f, true);
+            return;
+        }
+        raise(TerrainCollisionDetected);
+        engine::Log::Message("Terrain Collision");
+        for (const auto& structure : mStructureColliders) {
+            const engine::Collider* own = structure.get();
+            if (!own) continue;
+            for (const engine::ContactPoint& contact : collision.contacts) {
+                if (contact.thisCollider.get() != own) continue;
+                engine::Log::Message("Terrain Collision with " + own->object().name());
+                data.groundCollision = true;
+                ShowScoreIn(2.0f, true);
+                return;
+            }
+        }
+        // A terrain contact away from the structure still ends the landing: the orbiter is frozen.
+        data.groundCollision = true;
+        ShowScoreIn(2.0f, true);
+        return;
+    }
+    engine::Log::Message(std::string("Crashed Status = ") + ((cams && cams->crashed) ? "True" : "False"));
+}
+
+void OrbiterBehaviour::CrashReaction() {
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    if (orbiter && orbiter->Audio) {
+        if (engine::AudioSource* deck = orbiter->Audio->SourceFlightdeckInside.get()) deck->SetVolume(0.0f);
+        orbiter->Audio->DisableInside();
+        orbiter->Audio->DisableOutside();
+    }
+    if (orbiter)
+        if (engine::Rigidbody* body = orbiter->Rigidbody()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    if (CycleCamerasBehaviour* cams = cameraSets.get()) {
+        cams->ToggleCrashStateCam(true, true);
+        cams->SwitchUIScreens();
+    }
+    if (engine::Object* corridor = corridorDisplay.get()) corridor->SetActive(false);
+    PlaceReplayCamera();
+}
+
+void OrbiterBehaviour::PlaceReplayCamera() {
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    if (!orbiter) return;
+    orbiter->SetTouchdownTime(KORV::KorvTime::SimulatedTime());
+    const engine::Rigidbody* body = orbiter->Rigidbody();
+    const engine::Transform* runway = mRunwayCenterAndOrientation.get();
+    if (!body || !runway) return;
+    const Vector3 origin = body->position() + runway->TransformVector({30.0f, 0.0f, 0.0f}) + Vector3{0.0f, 100.0f, 0.0f};
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, Vector3{0.0f, -1.0f, 0.0f}, hit, 200.0f, engine::LayerMask::GetMask({"Scenery"})))
+        return;
+    const Vector3 place = hit.point + Vector3{0.0f, 7.0f, 0.0f};
+    if (engine::Transform* root = replayCameraRoot.get()) root->SetPosition(place);
+    if (CycleCamerasBehaviour* cams = cameraSets.get()) cams->TouchDownPosition = place;
+}
+
+void OrbiterBehaviour::ShowScoreIn(float seconds, bool stop) {
+    mShowScoreTime = std::min(mShowScoreTime, KORV::KorvTime::SimulatedTime() + seconds);
+    mStopOnShowScore = stop;
+}
+
+void OrbiterBehaviour::ShowScore() { StartScoreRoutine(); }
+
+void OrbiterBehaviour::StartScoreRoutine() {
+    if (mScoreRoutineRunning) return;
+    StartRoutine(ScoreRoutine());
+}
+
+OrbiterBehaviour::ScoreAdjustment OrbiterBehaviour::AdjustScore(int base, bool usingGyro, bool stabilityAugmentation,
+                                                                bool glideslopeDisabled, bool showHUD,
+                                                                int timesOverspeed, int perOverspeedPenalty) {
+    ScoreAdjustment a;
+    const int b = base * 10 / 100;
+    a.GyroBonus = usingGyro ? b : 0;
+    a.StabilityBonus = stabilityAugmentation ? 0 : b;
+    a.GlideslopeBonus = glideslopeDisabled ? 0 : b;
+    a.HUDBonus = showHUD ? 0 : b;
+    a.Penalty = timesOverspeed * perOverspeedPenalty;
+    const long long total = static_cast<long long>(base) + a.GyroBonus + a.StabilityBonus + a.GlideslopeBonus +
+                            a.HUDBonus - a.Penalty;
+    a.Final = static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
+    return a;
+}
+
+std::string OrbiterBehaviour::OvershootMessage(bool gearArmed, bool gearDeployed) {
+    if (!gearArmed && !gearDeployed) return "You have not deployed the gear.";
+    return "You have overshot the runway.";
+}
+
+ScoreSheet* OrbiterBehaviour::Card() const {
+    engine::Object* o = scoreSheet.get();
+    return o ? o->GetComponent<ScoreSheet>() : nullptr;
+}
+
+engine::Routine OrbiterBehaviour::ScoreRoutine() {
+    mScoreRoutineRunning = true;
+    using Settings = VXA::Ground::PersistentLandingSettings;
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    ScoreSheet* card = Card();
+    if (engine::Object* corridor = corridorDisplay.get()) corridor->SetActive(false);
+    if (DisableChuteEvent) DisableChuteEvent->InvokeEvent();
+    if (card)
+        if (MaterialFader* fader = card->cameraFader.get()) fader->FadeMaterial(1.5f, 1.0f);
+    co_await engine::WaitRealSeconds{1.6f};
+
+    if (orbiter)
+        if (const KORV::ILandingGear* gear = orbiter->LandingGear()) {
+            float left = 0.0f, right = 0.0f, nose = 0.0f;
+            gear->GetMaxGearLoad(left, right, nose);
+            mScore.MaximumGearLoad.MainLeft = left * Newtons2Lbs;
+            mScore.MaximumGearLoad.MainRight = right * Newtons2Lbs;
+            mScore.MaximumGearLoad.Nose = nose * Newtons2Lbs;
+        }
+    co_await engine::NextFrame{};
+
+    mScore.ComputeScore();
+    const bool showHUD = mAutoSettings ? mAutoSettings->showHUD : true;
+    const ScoreAdjustment adj =
+        AdjustScore(mScore.NumericalScore, Settings::usingGyro, Settings::stabilityAugmentation,
+                    Settings::glideslopedisabled, showHUD, mTimesShuttleOverspeed, card ? card->PerOverspeedPenalty : 0);
+    mScore.NumericalScore = adj.Final;
+    if (card) {
+        card->GyroBonusAmount = adj.GyroBonus;
+        card->StabilityBonusAmount = adj.StabilityBonus;
+        card->GlideslopeBonusAmount = adj.GlideslopeBonus;
+        card->DisableHUDBonusAmount = adj.HUDBonus;
+        card->OverspeedPenaltyAmount = adj.Penalty;
+    }
+    co_await engine::NextFrame{};
+
+    if (PlayIngameMusic) {
+        if (engine::AudioMixer* mixer = masterMixer.get()) {
+            float db = 0.0f;
+            if (mixer->GetFloat("Music", db)) {
+                while (db >= -30.0f) {
+                    db -= 4.0f * engine::Time::unscaledDeltaTime();
+                    mixer->SetFloat("Music", db);
+                    co_await engine::NextFrame{};
+                }
+                if (engine::AudioSource* music = mMusicAudio.get()) music->Stop();
+            }
+        }
+    }
+    co_await engine::NextFrame{};
+
+    std::string message = mScore.Message();
+    if (card) {
+        card->DisplayScore(mScore);
+        if (_overshotRunway) message = OvershootMessage(LandingGearArmed, LandingGearDeployed);
+        if (engine::ui::Text* text = card->Message.get()) {
+            if (_overshotRunway) text->SetText(message);
+            message = text->text();
+        }
+    }
+    if (CycleCamerasBehaviour* cams = cameraSets.get()) cams->ToggleCrashStateCam(true, true);
+    co_await engine::NextFrame{};
+
+    // A landing counts once: a replay, or a scene started from a replay file, adds nothing.
+    if (!mBestScoreMerged && !startedFromReplay) {
+        mBestScoreMerged = true;
+        BestScoreData::MergeNewResult(mScore.NumericalScore, adj.Penalty, card ? card->Rating : 0, LandingSiteName,
+                                      message, Settings::usingGyro ? 1 : 0, Settings::stabilityAugmentation ? 1 : 0,
+                                      Settings::glideslopedisabled ? 1 : 0, showHUD ? 1 : 0);
+    }
+    co_await engine::NextFrame{};
+
+    if (card) {
+        card->SetAudioClip(mScore.NumericalScore);
+        card->StartRoutine(card->PlayScoreCardAudio());
+    }
+    _replayStarted = true;
+    mScoreRoutineRunning = false;
+}
+
+void OrbiterBehaviour::HandleTrophies() {
+    if (mScore.Grading == Score::Grade::CRASH) return;
+    ScoreSheet::UnlockTrophy(6);
+    if (mAutoSettings && !mAutoSettings->showCorridor) ScoreSheet::UnlockTrophy(2);
+    using VXA::Ground::LandingLocation;
+    using VXA::Ground::LandingTime;
+    const std::string name = Preset.Scenery ? Preset.Scenery->name() : std::string();
+    const LandingLocation location = name.find("Kennedy") != std::string::npos   ? LandingLocation::Kennedy
+                                     : name.find("Edwards") != std::string::npos ? LandingLocation::Edwards
+                                                                                 : LandingLocation::WhiteSands;
+    const KORV::SceneryDescriptor* scenery = mScenery.get();
+    const bool night = scenery && scenery->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT;
+    VXA::Ground::AllLandingsTrophyManager::RegisterLandingPlayed(location, night ? LandingTime::Night : LandingTime::Day);
+}
+
+void OrbiterBehaviour::OutcomeCheck() {
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    if (!orbiter) return;
+    if (mShowScoreTime < KORV::KorvTime::SimulatedTime()) {
+        mShowScoreTime = kNotScheduled;
+        StartScoreRoutine();
+        orbiter->ChangeState(OrbiterImplementation::State::SIMULATION_ENDED);
+    }
+    ScoreSheet* card = Card();
+    const bool showing = card && card->ScoreIsShowing();
+    S_InputManager* hub = S_InputManager::Instance();
+    const engine::InputSystem& keys = engine::InputSystem::Current();
+    if (showing) {
+        if (!trophiesCompleteState) {
+            trophiesCompleteState = true;
+            HandleTrophies();
+        }
+        if ((keys.GetKeyDown("r") || (hub && hub->button1)) && !mReplayRoutineRunning) {
+            CycleCamerasBehaviour* cams = cameraSets.get();
+            if (cams)
+                if (engine::Object* screen = cams->vidScreen.get()) screen->SetActive(false);
+            if (SwitchVisualReadout* readout = world().FindObjectOfType<SwitchVisualReadout>())
+                readout->LandedShuttlePauseReadout(false);
+            StartRoutine(ReplayRoutine());
+        }
+    }
+    const auto state = orbiter->state();
+    using State = OrbiterImplementation::State;
+    if (state == State::REPLAY_RUNNING || state == State::SIMULATION_ENDED || state == State::REPLAY_PAUSED) {
+        if (showing) {
+            engine::Log::Message("Score sheet is showing, we can turn it use trigger");
+            if ((keys.GetKeyDown("n") || (hub && hub->rightSelect)) && !isSceneLoading) NextScene();
+        } else {
+            engine::Log::Message("Score sheet is not showing yet, we can't use trigger yet");
+        }
+    }
+    if (state == State::REPLAY_PAUSED && !replayEnded) {
+        replayEnded = true;
+        StartScoreRoutine();
+        ReplayEndCheck();
+        if (CycleCamerasBehaviour* cams = cameraSets.get())
+            if (engine::Object* screen = cams->vidScreen.get()) screen->SetActive(false);
+    } else if (state == State::REPLAY_RUNNING) {
+        replayEnded = false;
+    }
+}
+
+engine::Routine OrbiterBehaviour::ReplayRoutine() {
+    mReplayRoutineRunning = true;
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    CycleCamerasBehaviour* cams = cameraSets.get();
+    if (OnReplayStart) OnReplayStart->InvokeEvent();
+    if (cams && cams->videoReplay2D && HideInGameControllers) HideInGameControllers->InvokeEvent();
+    if (mWheelStopRoutine.IsRunning()) StopRoutine(mWheelStopRoutine);
+    if (cams) {
+        cams->ReplayActive = true;
+        cams->RegisterRightShoulderButton();
+        cams->ToggleCrashStateCam(false, true);
+        cams->ActiveCameraIndex = 0;
+        cams->SwitchCameras();
+    }
+    if (orbiter) orbiter->SetReplayFrame(orbiter->MaxReplayFrame() - replayFrame);
+    PlaceReplayCamera();
+    if (engine::Object* c = chute.get()) c->SetActive(false);
+    if (engine::Object* corridor = corridorDisplay.get()) corridor->SetActive(false);
+    if (cams) cams->StartReplayCamera();
+    ScoreSheet* card = Card();
+    if (card) {
+        if (MaterialFader* fader = card->cameraFader.get()) fader->FadeMaterial(1.5f, 0.0f);
+        card->FadeUIGroup(1.5f, 0.0f);
+    }
+    co_await engine::WaitRealSeconds{1.5f};
+    if ((card = Card())) card->HideScore();
+    if ((cams = cameraSets.get()) && cams->videoReplay2D)
+        if (engine::Object* screen = cams->vidScreen.get()) screen->SetActive(true);
+    if ((orbiter = mOrbiter.get())) {
+        engine::Log::Message("Current Replay frame: " + std::to_string(orbiter->ReplayFrame()));
+        orbiter->ChangeState(OrbiterImplementation::State::REPLAY_RUNNING);
+        orbiter->SetReplayFrame(0);
+    }
+    if (replayCameraPrompt) StartRoutine(CameraPromptRoutine());
+    mReplayRoutineRunning = false;
+}
+
+engine::Routine OrbiterBehaviour::CameraPromptRoutine() {
+    engine::Object* prompt = replayCameraPrompt.get();
+    if (!prompt) co_return;
+    engine::ui::Text* text = prompt->GetComponent<engine::ui::Text>();
+    engine::ui::Image* sprite = prompt->GetComponent<engine::ui::Image>();
+    auto colour = [&](float f) {
+        const engine::Color c{1.0f, 1.0f, 1.0f, f};
+        if (text) text->SetColor(c);
+        if (sprite) sprite->SetColor(c);
+    };
+    colour(0.0f);
+    prompt->SetActive(true);
+    constexpr float pi = 3.14159265f;
+    for (float t = 0.0f; t < 1.0f;) {
+        t += engine::Time::deltaTime();
+        const float s = std::sin(t * pi * 0.5f);
+        colour(s * s);
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitSeconds{3.0f};
+    for (float t = 0.0f; t < 2.0f;) {
+        t += engine::Time::deltaTime();
+        const float s = std::sin((t + 2.0f) * pi * 0.25f);
+        colour(s * s);
+        co_await engine::NextFrame{};
+    }
+    if ((prompt = replayCameraPrompt.get())) prompt->SetActive(false);
+}
+
+void OrbiterBehaviour::ReplayEndCheck() {
+    OrbiterImplementation* orbiter = mOrbiter.get();
+    if (!orbiter || orbiter->ReplayFrame() != orbiter->MaxReplayFrame()) return;
+    ScoreSheet::UnlockTrophy(12);
+    if (orbiter->Audio) {
+        orbiter->Audio->DisableInside();
+        orbiter->Audio->DisableOutside();
+        if (engine::AudioSource* deck = orbiter->Audio->SourceFlightdeckInside.get()) deck->SetVolume(0.0f);
+    }
+    if (CycleCamerasBehaviour* cams = cameraSets.get()) {
+        cams->ReplayActive = false;
+        cams->DeregisterRightShoulderButton();
+    }
+}
+
+engine::Routine OrbiterBehaviour::HideCardAfter(float seconds) {
+    co_await engine::WaitSeconds{seconds};
+    if (engine::Object* o = scoreSheet.get()) o->SetActive(false);
+}
+
+void OrbiterBehaviour::NextScene() {
+    if (!mHideRoutine.IsRunning()) mHideRoutine = StartRoutine(HideCardAfter(1.5f));
+    if (isSceneLoading) return;
+    isSceneLoading = true;
+    using Index = VXA::SceneLoaderBase::SceneIndex;
+    const bool full = VXA::SceneLoader::Instance() && VXA::SceneLoader::Instance()->HasFullExperienceBeenStarted;
+    const Index index = full ? nextSceneIndex : Index::MainMenu;
+    if (VXA::SceneLoader* loader = VXA::SceneLoader::Instance())
+        loader->LoadScene(index);
+    else if (LoadSceneHook)
+        LoadSceneHook(index);
+    else
+        engine::Log::Message("OrbiterBehaviour: no scene loader; the request for scene " +
+                             std::to_string(static_cast<int>(index)) + " is skipped");
+}
+
+std::string OrbiterBehaviour::ReturnFormattedFilename(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\\' && c != '/' && c != ':' && c != ' ') out += c;
+    engine::Log::Message("FORMATTED TEXT: " + out);
+    return out;
+}
+
+std::filesystem::path OrbiterBehaviour::SaveReplay(const KORV::OrbiterImplementation& orbiter,
+                                                   const OrbiterBehaviour& controller, const std::string& filename) {
+    SerializableReplay record;
+    record.approachData = controller.Preset.Data();
+    record.replayMetadata = orbiter.GetReplayMetadata();
+    record.replayData = orbiter.ReplayFrames();
+    const std::filesystem::path folder = engine::DataFolders::PersistentDataPath() / "Replays";
+    const std::string base = ReturnFormattedFilename(filename);
+    if (base.empty() || base == "." || base == "..") {
+        engine::Log::Error("SaveReplay: the name \"" + filename + "\" gives no file name");
+        return {};
+    }
+    std::string name = base + ".gz";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(folder / name, ec); ++n) name = base + "-" + std::to_string(n) + ".gz";
+    engine::Log::Message("THISISTHEPATHANDFILENAME: " + (folder / name).string());
+    try {
+        return WriteReplayFile(folder, name, record, CompressionLevel::Optimal);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("SaveReplay: ") + e.what());
+        return {};
+    }
+}
 
 void OrbiterBehaviour::SetSpeedbrakeAudio(engine::AudioSource* source) { mSpeedbrakeAudio = source; }
 
@@ -504,4 +1003,5 @@ void OrbiterBehaviour::RemapReferences(const engine::RemapTable& table) {
     table.Remap(hudDisplay);
     table.Remap(corridorDisplay);
     table.Remap(replayCameraPrompt);
+    table.Remap(cameraSets);
 }

@@ -4,11 +4,15 @@
 // buttons into the flight's input channels and runs the first half of the flight's step; every
 // frame it moves the control-surface models, the pilot-view shake and the wingtip vortices.
 //
-// What happens from touchdown on (score, crash, replay, next scene) builds on the gear-event
-// handlers below, which for now only keep the touchdown flags and the nose-gear friction.
+// From touchdown on it schedules the score (wheel stop, crash, overshoot), ends the flight once
+// the due time passes, shows the score card with the flying-aid bonuses and the overspeed
+// penalty, merges the landing into the best scores once, handles trophies, and offers the replay
+// and the next scene.
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +56,8 @@ class InputMapper;
 }
 
 class ArmLandingLightController;
+class CycleCamerasBehaviour;
+class ScoreSheet;
 class ChuteWarningController;
 class GreenScreenPromptController;
 class LandingGearLightsController;
@@ -149,6 +155,41 @@ public:
     void OnMainGearTouchdown();
     void OnNoseGearTouchdown();
     void OnWheelsStop();
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    // ---- Outcome ----
+    static constexpr float kNotScheduled = 1e9f;
+    static constexpr int replayFrame = 600;
+    // Brings the score's due time to simulated time + seconds unless it is due earlier already.
+    void ShowScoreIn(float seconds, bool stop);
+    float showScoreTime() const { return mShowScoreTime; }
+    bool stopOnShowScore() const { return mStopOnShowScore; }
+    void ShowScore();
+    // The flying-aid bonuses (10 % of the base each, integer arithmetic) and the overspeed
+    // penalty; the final score never falls below 0.
+    struct ScoreAdjustment {
+        int GyroBonus = 0, StabilityBonus = 0, GlideslopeBonus = 0, HUDBonus = 0, Penalty = 0, Final = 0;
+    };
+    static ScoreAdjustment AdjustScore(int base, bool usingGyro, bool stabilityAugmentation,
+                                       bool glideslopeDisabled, bool showHUD, int timesOverspeed,
+                                       int perOverspeedPenalty);
+    // The card's message after an overshoot: the gear message wins when the pilot neither armed
+    // nor deployed the gear.
+    static std::string OvershootMessage(bool gearArmed, bool gearDeployed);
+    // Writes the landing's replay to persistent data folder + "/Replays/" + formatted name + ".gz",
+    // never over an existing file ("-2", "-3", ... are added). Returns the path, empty on failure.
+    static std::filesystem::path SaveReplay(const KORV::OrbiterImplementation& orbiter,
+                                            const OrbiterBehaviour& controller, const std::string& filename);
+    static std::string ReturnFormattedFilename(const std::string& text);
+    // Loads a scene by index; empty without a scene loader (the request is then logged and skipped).
+    inline static std::function<void(VXA::SceneLoaderBase::SceneIndex)> LoadSceneHook;
+    bool sceneLoadRequested() const { return isSceneLoading; }
+    bool replayStarted() const { return _replayStarted; }
+    bool overshotRunway() const { return _overshotRunway; }
+    bool bestScoreMerged() const { return mBestScoreMerged; }
+    // Replays do not count as flown landings: the scene's start sets this for a replay start.
+    bool startedFromReplay = false;
+    engine::Handle<CycleCamerasBehaviour> cameraSets;
     // The speedbrake's sound, whose volume follows the shake level (set by the scene builder).
     void SetSpeedbrakeAudio(engine::AudioSource* source);
     bool overRunway() const { return _overRunway; }
@@ -169,6 +210,20 @@ private:
     void WheelBrakes(float trigger);
     void Buttons();
     void CollectRunwayEndColliders();
+    engine::Routine WheelStopRoutine();
+    engine::Routine ScoreRoutine();
+    engine::Routine ReplayRoutine();
+    engine::Routine RunwaySpeedCallouts();
+    engine::Routine CameraPromptRoutine();
+    engine::Routine HideCardAfter(float seconds);
+    void OutcomeCheck();
+    void CrashReaction();
+    void PlaceReplayCamera();
+    void HandleTrophies();
+    void ReplayEndCheck();
+    void NextScene();
+    void StartScoreRoutine();
+    ScoreSheet* Card() const;
     engine::ParticleSystem* MakeVortex(const engine::Handle<engine::Transform>& wingtip, const KORV::ParticleFX& fx);
 
     std::shared_ptr<VXA::Ground::LandingSelector::SelectionSettings> mAutoSettings;
@@ -202,4 +257,14 @@ private:
     float mShake = 0.0f;
     float cachedFixedDeltaTime = 0.02f;
     bool mStarted = false;
+    float mShowScoreTime = kNotScheduled;
+    bool mStopOnShowScore = false;
+    bool isSceneLoading = false;
+    bool trophiesCompleteState = false;
+    bool replayEnded = false;
+    bool _replayStarted = false;
+    bool mBestScoreMerged = false;
+    bool mScoreRoutineRunning = false;
+    bool mReplayRoutineRunning = false;
+    engine::RoutineHandle mHideRoutine, mWheelStopRoutine;
 };

@@ -1,6 +1,10 @@
 #include "landing/PresetChooser.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
+#include "orbiter/OrbiterImplementation.h"
 #include "engine/runtime/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Remap.h"
@@ -11,7 +15,73 @@
 #include "landing/data/PersistentLandingSettings.h"
 
 void PresetChooser::Start() {
+    if (startWithReplay && (!pathToReplayFile.empty() || replayTextAsset) && ReplayStart()) return;
     if (startImmediately) StartRoutine(QuickStart());
+}
+
+std::optional<SerializableReplay> PresetChooser::ReadReplay(const std::optional<std::string>& text,
+                                                            const std::filesystem::path& file,
+                                                            std::string& error) const {
+    const std::string source = text ? std::string("the replay text asset") : "replay file " + file.string();
+    SerializableReplay record;
+    try {
+        if (text) {
+            record = SerializableReplay::DeserializeFromJson(*text);
+        } else if (file.extension() == ".gz") {
+            record = SerializableReplay::DeserializeFromGZippedJson(engine::ReadFileBytes(file, MaxReplayFileSize));
+        } else {
+            record = SerializableReplay::DeserializeFromJson(engine::ReadTextFile(file, MaxReplayFileSize));
+        }
+    } catch (const std::exception& e) {
+        error = source + ": " + e.what();
+        return std::nullopt;
+    }
+    KORV::ApproachPreset preset;
+    preset.SetData(record.approachData);
+    if (std::string fault = Check(preset, record.approachData.SceneryName); !fault.empty()) {
+        error = source + ": " + fault;
+        return std::nullopt;
+    }
+    if (record.replayData.empty()) {
+        error = source + ": no recorded frames";
+        return std::nullopt;
+    }
+    auto finite = [](const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (size_t i = 0; i < record.replayData.size(); ++i) {
+        const auto& c = record.replayData[i].vehicleConfig;
+        const engine::Quaternion& q = c.VehicleRotation;
+        if (!std::isfinite(record.replayData[i].time) || !finite(c.VehiclePosition) || !std::isfinite(q.x) ||
+            !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
+            error = source + ": frame " + std::to_string(i) + " has a pose that is not finite";
+            return std::nullopt;
+        }
+    }
+    return record;
+}
+
+bool PresetChooser::ReplayStart() {
+    OrbiterBehaviour* controller = orbiterBehaviour.get();
+    if (!controller) {
+        mError = "no scene controller";
+        engine::Log::Error("PresetChooser: " + mError);
+        return false;
+    }
+    std::optional<SerializableReplay> record = ReadReplay(replayTextAsset, pathToReplayFile, mError);
+    if (!record) {
+        engine::Log::Error("PresetChooser: the replay cannot start: " + mError);
+        return false;
+    }
+    mError.clear();
+    object().SetActive(false);
+    KORV::ApproachPreset preset;
+    preset.SetData(record->approachData);
+    controller->Preset = preset;
+    // A replay is not a landing of its own: it adds nothing to the best scores.
+    controller->startedFromReplay = true;
+    controller->object().SetActive(true);
+    if (auto* orbiter = controller->object().GetComponent<KORV::OrbiterImplementation>())
+        orbiter->InitWithReplay(record->replayMetadata, std::move(record->replayData));
+    return true;
 }
 
 std::string PresetChooser::Check(const KORV::ApproachPreset& preset, const std::string& sceneryName) const {

@@ -35,6 +35,11 @@
 #include "landing/GreenScreenPromptController.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
+#include "landing/ScoreSheet.h"
+#include "shell/MaterialFader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "landing/WarningLamps.h"
 #include "orbiter/OrbiterImplementation.h"
 
@@ -199,6 +204,46 @@ void RegisterLandingSceneryTemplates() {
                                         [entry, night](World& world, Object& root) { BuildSite(world, root, entry, night); });
 }
 
+// The score card: a canvas (hidden until the landing is scored) with every text widget, three
+// stars, the verdict clips and the fader in front of the camera.
+ScoreSheet& ScoreCard(World& world) {
+    Object& root = world.CreateObject("ScoreSheet");
+    auto& sheet = root.AddComponent<ScoreSheet>();
+    sheet._audioSource = &SilentSource(root, "ScoreCard");
+    sheet.distinctionScoreCardAudio = engine::AudioClip::WithLength("Distinction", 3.0);
+    sheet.passScoreCardAudio = engine::AudioClip::WithLength("Pass", 3.0);
+    sheet.failScoreCardAudio = engine::AudioClip::WithLength("Fail", 3.0);
+    sheet.PerOverspeedPenalty = 500;
+    Object& card = world.CreateObject("ScoreCanvas", &root.transform());
+    sheet.Canvas = &card.AddComponent<engine::ui::Canvas>();
+    sheet.canvasGroup = &card.AddComponent<engine::ui::CanvasGroup>();
+    for (size_t i = 0; i < 3; ++i) {
+        Object& star = world.CreateObject("Star" + std::to_string(i), &card.transform());
+        star.AddComponent<engine::ui::Image>();
+        sheet.starRating[i] = &star;
+    }
+    sheet.activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
+    ScoreSheet& s = sheet;
+    for (ScoreSheet::TextRef* field :
+         {&s.Message, &s.Score, &s.OverspeedPenalty, &s.GyroBonus, &s.StabilityBonus, &s.GlideslopeBonus,
+          &s.DisableHUDBonus, &s.MainGearVerticalSpeedValue, &s.MainGearAirspeedValue, &s.MainGearGroundspeedValue,
+          &s.MainGearTouchdownzoneValue, &s.MainGearCenterlineValue, &s.NoseGearSlapdownPitchRateValue,
+          &s.NoseGearAirspeedValue, &s.NoseGearCenterlineValue, &s.LoadMainLeftValue, &s.LoadMainRightValue,
+          &s.LoadNoseValue, &s.HacGroundtrackValue, &s.HacGlideslopeValue, &s.ApproachGroundtrackValue,
+          &s.ApproachGlideslopeValue, &s.PreflareGlideslopeValue, &s.MainGearVerticalSpeedUnit,
+          &s.MainGearAirspeedUnit, &s.MainGearGroundspeedUnit, &s.MainGearTouchdownzoneUnit,
+          &s.MainGearCenterlineUnit, &s.NoseGearSlapdownPitchRateUnit, &s.NoseGearAirspeedUnit,
+          &s.NoseGearCenterlineUnit, &s.LoadMainLeftUnit, &s.LoadMainRightUnit, &s.LoadNoseUnit,
+          &s.HacGroundtrackUnit, &s.HacGlideslopeUnit})
+        *field = &world.CreateObject("Field", &card.transform()).AddComponent<engine::ui::Text>();
+    card.SetActive(false);
+    Object& fader = world.CreateObject("CameraFader");
+    fader.AddComponent<engine::MeshFilter>();
+    fader.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Color"));
+    sheet.cameraFader = &fader.AddComponent<MaterialFader>();
+    return sheet;
+}
+
 void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     RegisterLandingSceneryTemplates();
     auto batch = world.DeferActivation();
@@ -323,15 +368,35 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     screen.Display2RenderMat = std::make_shared<engine::Material>("Unlit/Texture");
     screen.Display1RenderTex = std::make_shared<engine::RenderTexture>(256, 256);
 
+    controller.scoreSheet = &ScoreCard(world).object();
+    engine::Object& prompt = world.CreateObject("ReplayCameraPrompt");
+    prompt.AddComponent<engine::ui::Text>();
+    prompt.AddComponent<engine::ui::Image>();
+    prompt.SetActive(false);
+    controller.replayCameraPrompt = &prompt;
+
     // The chooser starts the landing from the held selection (or the quick-start preset).
     engine::Object& chooserObject = world.CreateObject("PresetChooser");
     auto& chooser = chooserObject.AddComponent<PresetChooser>();
     chooser.orbiterBehaviour = &controller;
     chooser.startImmediately = true;
     chooser.quickstartPreset = std::make_shared<KORV::ApproachPreset>(QuickStartPreset());
+    chooser.shortApproach = CurrentLandingSceneStart().shortApproach;
+    chooser.startWithReplay = !CurrentLandingSceneStart().replayFile.empty();
+    chooser.pathToReplayFile = CurrentLandingSceneStart().replayFile;
 
     orbiterObject.SetActive(false);
 }
+
+namespace {
+LandingSceneStart& SceneStart() {
+    static LandingSceneStart start;
+    return start;
+}
+}  // namespace
+
+void SetLandingSceneStart(LandingSceneStart start) { SceneStart() = std::move(start); }
+const LandingSceneStart& CurrentLandingSceneStart() { return SceneStart(); }
 
 void AddLandingScenesToBuild(engine::SceneManager& scenes, unsigned startValue) {
     RegisterLandingSceneryTemplates();

@@ -31,6 +31,15 @@ void RegisterLandingSceneryTemplates();
 // Builds the day or night landing scene; `startValue` starts the engine's random generator.
 void BuildLandingSceneObjects(engine::World& world, bool night, unsigned startValue);
 
+// How the landing scenes built from now on start: the chooser's short approach, and a replay file
+// to play instead of flying (empty: fly). `shuttle land` sets them before loading the scene.
+struct LandingSceneStart {
+    bool shortApproach = false;
+    std::string replayFile;
+};
+void SetLandingSceneStart(LandingSceneStart start);
+const LandingSceneStart& CurrentLandingSceneStart();
+
 // Adds builds 6 and 9 to the build list (and registers the site templates).
 void AddLandingScenesToBuild(engine::SceneManager& scenes, unsigned startValue);
 
