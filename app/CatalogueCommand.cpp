@@ -45,8 +45,9 @@ long long ParseWhole(const char* sub, const char* option, const std::string& tex
         used = 0;
     }
     if (used != text.size() || text.empty() || v < lo || v > hi)
-        Fail(sub, 2, std::string(option) + " must be a whole number from " + std::to_string(lo) + " to " +
-                         std::to_string(hi) + ", not \"" + text + "\"");
+        Fail(sub, 2,
+             std::string(option) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                 ", not \"" + text + "\"");
     return v;
 }
 
@@ -147,11 +148,12 @@ void AddCatalogueCommand(CLI::App& cli) {
     import->add_option("--csv", args->csv, "catalogue file");
     import->add_option("--labels", args->labels, "label file");
     import->add_option("--out", args->out, "persisted catalogue to write (persistHYG.dat)");
-    import->callback([args] { RunImport(*args); });
+    import->callback([args] { RunImport(*args);
+});
 
-    auto* check = cat->add_subcommand("check", "Checks a persisted catalogue");
-    check->add_option("FILE", args->file, "persisted catalogue");
-    check->callback([args] { RunCheck(*args); });
-}
+auto* check = cat->add_subcommand("check", "Checks a persisted catalogue");
+check->add_option("FILE", args->file, "persisted catalogue");
+check->callback([args] { RunCheck(*args); });
+}  // namespace app
 
 }  // namespace app

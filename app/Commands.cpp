@@ -60,7 +60,8 @@ LandingOptions ToOptions(const LandArgs& a) {
     LandingOptions o;
     o.site = ParseSite(a.site);
     o.approach = ParseApproach(a.approach);
-    if (o.approach == ApproachKind::Cone && !(a.turn == 90.0f || a.turn == 180.0f || a.turn == 270.0f || a.turn == 360.0f))
+    if (o.approach == ApproachKind::Cone &&
+        !(a.turn == 90.0f || a.turn == 180.0f || a.turn == 270.0f || a.turn == 360.0f))
         throw std::runtime_error("--turn must be 90, 180, 270 or 360 degrees");
     o.turnAngle = a.turn;
     if (a.side != "left" && a.side != "right") throw std::runtime_error("--side must be left or right");
@@ -153,8 +154,8 @@ int RunLand(const LandArgs& args) {
         engine::Log::SetStderr(false);
         quietSink = engine::Log::AddSink([](const engine::LogEntry& e) {
             if (e.level == engine::LogLevel::Message) return;
-            std::fprintf(stderr, "%s%s\n", e.level == engine::LogLevel::Warning ? "warning: " : "error: ",
-                         e.text.c_str());
+            std::fprintf(stderr, "%s%s\n",
+                         e.level == engine::LogLevel::Warning ? "warning: " : "error: ", e.text.c_str());
         });
     }
     struct SinkRemover {
@@ -210,17 +211,22 @@ void RegisterCommands(CLI::App& cli) {
     land->add_option("--turn", args->turn, "degrees around the cone: 90, 180, 270 or 360")->capture_default_str();
     land->add_option("--side", args->side, "side of the cone: left or right")->capture_default_str();
     land->add_option("--wind", args->wind, "wind speed, knots")->check(CLI::Range(0.0f, 100.0f));
-    land->add_option("--wind-direction", args->windDirection, "wind direction, degrees")->check(CLI::Range(0.0f, 360.0f));
+    land->add_option("--wind-direction", args->windDirection, "wind direction, degrees")
+        ->check(CLI::Range(0.0f, 360.0f));
     land->add_option("--gust", args->gust, "gust, knots")->check(CLI::Range(0.0f, 100.0f));
     land->add_option("--turbulence", args->turbulence, "turbulence intensity")->check(CLI::Range(0.0f, 10.0f));
-    land->add_option("--random-start", args->randomStart, "start value of the random generator: the same value flies the same flight")->capture_default_str();
+    land->add_option("--random-start", args->randomStart,
+                     "start value of the random generator: the same value flies the same flight")
+        ->capture_default_str();
     land->add_option("--script", args->script, "pilot input script (JSON); without it the flight is a full autoland");
     land->add_option("--out", args->out, "output folder");
     land->add_flag("--trace", args->trace, "write trace.csv into the output folder");
     land->add_flag("--replay", args->replay,
                    "play the replay back after the flight, check it, and write replay.json.gz into the output folder");
-    land->add_option("--hud-png", args->hudPng, "write head-up display pictures (PNG) into DIR at each phase change, touchdown and wheel stop");
-    land->add_option("--cockpit-png", args->cockpitPng, "write multifunction display and analog instrument pictures (PNG) into DIR at the same moments");
+    land->add_option("--hud-png", args->hudPng,
+                     "write head-up display pictures (PNG) into DIR at each phase change, touchdown and wheel stop");
+    land->add_option("--cockpit-png", args->cockpitPng,
+                     "write multifunction display and analog instrument pictures (PNG) into DIR at the same moments");
     land->add_option("--max-seconds", args->maxSeconds, "simulated time limit")->check(CLI::Range(1.0, 3600.0));
     land->add_flag("--quiet", args->quiet, "no log lines, only the flight's own lines");
     land->add_option("--from-replay", args->fromReplay,
@@ -243,8 +249,7 @@ int RunCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
-        if (arg.size() > 3 && arg.substr(0, 2) == "--" && arg.back() == '=' &&
-            arg.find('=') == arg.size() - 1) {
+        if (arg.size() > 3 && arg.substr(0, 2) == "--" && arg.back() == '=' && arg.find('=') == arg.size() - 1) {
             std::fprintf(stderr, "%.*s needs a value after '='\n", static_cast<int>(arg.size() - 1), arg.data());
             return kExitBadInput;
         }

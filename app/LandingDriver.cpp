@@ -124,9 +124,10 @@ void LandingDriver::Update() {
     if (!mPhaseSeen || out.TaemPhase != mPhase) {
         mPhaseSeen = true;
         mPhase = out.TaemPhase;
-        Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  phase {1}  altitude {2:0} ft  {3:0} KEAS  glideslope error {4:0} ft",
-                                        t, std::string(KORV::ToString(mPhase)), out.AltitudeFt,
-                                        out.EquivalentAirspeedKts, out.GlideslopeError));
+        Print(engine::Format(engine::Culture::Invariant(),
+                             "{0:0.00} s  phase {1}  altitude {2:0} ft  {3:0} KEAS  glideslope error {4:0} ft", t,
+                             std::string(KORV::ToString(mPhase)), out.AltitudeFt, out.EquivalentAirspeedKts,
+                             out.GlideslopeError));
         if (report) report->Moment(KORV::ToString(mPhase));
     }
     if (!FlightStateFinite()) {
@@ -151,9 +152,9 @@ bool LandingDriver::FlightStateFinite() const {
     const KORV::OutputChannels& out = orbiter->OutputChannels();
     const engine::Vector3 p = orbiter->transform().position();
     const auto finite = [](float v) { return std::isfinite(v); };
-    return finite(p.x) && finite(p.y) && finite(p.z) && finite(out.EquivalentAirspeedKts) &&
-           finite(out.AltitudeFt) && finite(out.Attitude.roll) && finite(out.Attitude.pitch) &&
-           finite(out.Attitude.heading) && finite(KORV::KorvTime::SimulatedTime());
+    return finite(p.x) && finite(p.y) && finite(p.z) && finite(out.EquivalentAirspeedKts) && finite(out.AltitudeFt) &&
+           finite(out.Attitude.roll) && finite(out.Attitude.pitch) && finite(out.Attitude.heading) &&
+           finite(KORV::KorvTime::SimulatedTime());
 }
 
 void LandingDriver::OnStructureContact(const engine::Collision& c) {
@@ -176,8 +177,7 @@ void LandingDriver::OnStructureContact(const engine::Collision& c) {
         ShowScoreIn(0.5f);
     }
     if (orbiter->TouchdownTime() == 0.0f) orbiter->SetTouchdownTime(KORV::KorvTime::SimulatedTime());
-    if (engine::Rigidbody* body = orbiter->Rigidbody())
-        body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    if (engine::Rigidbody* body = orbiter->Rigidbody()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
 }
 
 void LandingDriver::CheckReplayPosition() {
@@ -271,8 +271,10 @@ void LandingDriver::OnMainGearTouchdown() {
     result->mainGearTouchdown = true;
     result->touchdownTime = t;
     if (report) report->Moment("touchdown");
-    Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  main gear touchdown: sink {1:0.0} ft/s, {2:0} KEAS, {3:0} ft from the zone, {4:0.0} ft off the centre line",
-                                    t, m.VerticalSpeed, m.Airspeed, m.DistanceToTouchdownZone, m.DistanceToCenterline));
+    Print(engine::Format(engine::Culture::Invariant(),
+                         "{0:0.00} s  main gear touchdown: sink {1:0.0} ft/s, {2:0} KEAS, {3:0} ft from the zone, "
+                         "{4:0.0} ft off the centre line",
+                         t, m.VerticalSpeed, m.Airspeed, m.DistanceToTouchdownZone, m.DistanceToCenterline));
 }
 
 void LandingDriver::OnNoseGearTouchdown() {
@@ -282,8 +284,9 @@ void LandingDriver::OnNoseGearTouchdown() {
     n.Airsped = orbiter->OutputChannels().EquivalentAirspeedKts;
     n.SlapdownPitchRate = -orbiter->Rigidbody()->angularVelocity().x * KORV::Units::DegreesPerRadian;
     n.MaximumDistanceToCenterline = orbiter->LandingGear()->MaxDistanceToCenterline() * kM2Ft;
-    Print(engine::Format(engine::Culture::Invariant(), "{0:0.00} s  nose gear touchdown: {1:0} KEAS, slapdown {2:0.0} deg/s",
-                                    KORV::KorvTime::SimulatedTime(), n.Airsped, n.SlapdownPitchRate));
+    Print(engine::Format(engine::Culture::Invariant(),
+                         "{0:0.00} s  nose gear touchdown: {1:0} KEAS, slapdown {2:0.0} deg/s",
+                         KORV::KorvTime::SimulatedTime(), n.Airsped, n.SlapdownPitchRate));
 }
 
 void LandingDriver::OnWheelsStop() {

@@ -136,8 +136,8 @@ InputScript ParseInputScript(const std::string& jsonText) {
             }
         }
         throw std::runtime_error("input script is not valid JSON at line " + std::to_string(line) + ", column " +
-                                 std::to_string(column) + ": " + Shown(sax.reason) + " (near '" +
-                                 Shown(sax.lastToken) + "')");
+                                 std::to_string(column) + ": " + Shown(sax.reason) + " (near '" + Shown(sax.lastToken) +
+                                 "')");
     }
     if (!doc.is_array()) throw std::runtime_error("input script must be a JSON array of steps");
     if (doc.empty()) throw std::runtime_error("input script has no steps");

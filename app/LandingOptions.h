@@ -12,21 +12,21 @@ enum class Site { Kennedy, Edwards, WhiteSands };
 enum class ApproachKind { Cone, Short, StraightIn };
 
 struct SiteInfo {
-    const char* key;         // option value
-    const char* sceneryName; // name of the landing-site object
-    float latitude;          // degrees north
-    float longitude;         // degrees east
-    float elevationM;        // runway elevation, metres
-    float runwayHeadingDeg;  // runway direction in the world, degrees
+    const char* key;          // option value
+    const char* sceneryName;  // name of the landing-site object
+    float latitude;           // degrees north
+    float longitude;          // degrees east
+    float elevationM;         // runway elevation, metres
+    float runwayHeadingDeg;   // runway direction in the world, degrees
 };
 const SiteInfo& GetSiteInfo(Site site);
 
 // One step of a pilot input script: values hold from `time` until the next step.
 struct InputStep {
-    double time = 0.0;      // simulated seconds from the start of the flight
-    float stickX = 0.0f;    // -1..1, roll (and yaw)
-    float stickY = 0.0f;    // -1..1, forward positive
-    float trigger = 0.0f;   // 0..1, speedbrake and wheel brakes
+    double time = 0.0;         // simulated seconds from the start of the flight
+    float stickX = 0.0f;       // -1..1, roll (and yaw)
+    float stickY = 0.0f;       // -1..1, forward positive
+    float trigger = 0.0f;      // 0..1, speedbrake and wheel brakes
     std::vector<int> buttons;  // held buttons, 0..5 (Button0..Button5)
 };
 
@@ -60,7 +60,7 @@ struct LandingOptions {
     float windSpeed = 0.0f;      // knots
     float gust = 0.0f;           // knots
     float turbulence = 0.0f;
-    unsigned randomStart = 1;  // start value of the random generator
+    unsigned randomStart = 1;           // start value of the random generator
     std::optional<InputScript> script;  // none: full autoland
     std::string outputDir;              // empty: write nothing
     bool writeReplay = false;

@@ -90,7 +90,9 @@ void LandingReport::Pictures(const std::string& moment) {
             error.clear();
             std::error_code ec;
             std::filesystem::create_directories(mOptions.hudPngDir, ec);
-            if (!KORV::WriteHudPng(*mHud, (std::filesystem::path(mOptions.hudPngDir) / ("hud_" + std::string(stem) + ".png")).string(), &error))
+            if (!KORV::WriteHudPng(
+                    *mHud, (std::filesystem::path(mOptions.hudPngDir) / ("hud_" + std::string(stem) + ".png")).string(),
+                    &error))
                 failed("HUD picture not written: " + error);
         }
         if (!mOptions.cockpitPngDir.empty()) {
@@ -107,19 +109,24 @@ void LandingReport::PrintOutcome() const {
     if (!mPrint) return;
     if (mResult.finished) {
         const Score& s = mResult.score;
-        mPrint(engine::Format(engine::Culture::Invariant(), "grade {0}  score {1:#,##0}", std::string(GradeName(s.Grading)), s.NumericalScore));
+        mPrint(engine::Format(engine::Culture::Invariant(), "grade {0}  score {1:#,##0}",
+                              std::string(GradeName(s.Grading)), s.NumericalScore));
         mPrint(engine::Format(engine::Culture::Invariant(),
-            "touchdown: sink {0:0.0} ft/s, {1:0} KEAS, groundspeed {2:0} kt, {3:0} ft from the zone, {4:0.0} ft off the centre line",
-            s.MaingearTouchdownDetails.VerticalSpeed, s.MaingearTouchdownDetails.Airspeed,
-            s.MaingearTouchdownDetails.Groundspeed, s.MaingearTouchdownDetails.DistanceToTouchdownZone,
-            s.MaingearTouchdownDetails.DistanceToCenterline));
-        mPrint(engine::Format(engine::Culture::Invariant(), "maximum gear loads: left {0:#,##0} lb, right {1:#,##0} lb, nose {2:#,##0} lb",
+                              "touchdown: sink {0:0.0} ft/s, {1:0} KEAS, groundspeed {2:0} kt, {3:0} ft from the zone, "
+                              "{4:0.0} ft off the centre line",
+                              s.MaingearTouchdownDetails.VerticalSpeed, s.MaingearTouchdownDetails.Airspeed,
+                              s.MaingearTouchdownDetails.Groundspeed,
+                              s.MaingearTouchdownDetails.DistanceToTouchdownZone,
+                              s.MaingearTouchdownDetails.DistanceToCenterline));
+        mPrint(engine::Format(engine::Culture::Invariant(),
+                              "maximum gear loads: left {0:#,##0} lb, right {1:#,##0} lb, nose {2:#,##0} lb",
                               s.MaximumGearLoad.MainLeft, s.MaximumGearLoad.MainRight, s.MaximumGearLoad.Nose));
         mPrint(mResult.message);
     } else if (mResult.nonFinite) {
         mPrint(mResult.message);
     } else {
-        mPrint(engine::Format(engine::Culture::Invariant(), "the flight did not end within {0:0} s of simulated time", mOptions.maxSeconds));
+        mPrint(engine::Format(engine::Culture::Invariant(), "the flight did not end within {0:0} s of simulated time",
+                              mOptions.maxSeconds));
     }
 }
 
@@ -142,8 +149,8 @@ std::string TraceCsv(const std::vector<TraceRow>& trace) {
     out << "time,x_ft,y_ft,z_ft,roll_deg,pitch_deg,heading_deg,keas,altitude_ft,elevon_deg,speedbrake_deg,phase\n";
     char line[256];
     for (const TraceRow& r : trace) {
-        std::snprintf(line, sizeof line, "%.3f,%.2f,%.2f,%.2f,%.3f,%.3f,%.3f,%.2f,%.2f,%.2f,%.2f,%s\n", r.time, r.x, r.y, r.z,
-                      r.roll, r.pitch, r.heading, r.keas, r.altitudeFt, r.elevonDeg, r.speedbrakeDeg,
+        std::snprintf(line, sizeof line, "%.3f,%.2f,%.2f,%.2f,%.3f,%.3f,%.3f,%.2f,%.2f,%.2f,%.2f,%s\n", r.time, r.x,
+                      r.y, r.z, r.roll, r.pitch, r.heading, r.keas, r.altitudeFt, r.elevonDeg, r.speedbrakeDeg,
                       KORV::ToString(r.phase));
         out << line;
     }

@@ -13,20 +13,20 @@
 #include "app/LandingScene.h"
 #include "app/scenes/LandingScenes.h"
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "engine/input/InputSystem.h"
-#include "engine/runtime/Object.h"
-#include "engine/runtime/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Transform.h"
+#include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "flight/records/StepOrder.h"
+#include "flight/records/VehicleRecords.h"
 #include "input/S_InputManager.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
-#include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
-#include "flight/records/VehicleRecords.h"
 #include "orbiter/OrbiterImplementation.h"
 
 namespace app {
@@ -169,7 +169,8 @@ ReplayFileResult PlayReplayFile(const std::string& file, unsigned startValue,
         say(engine::Format(engine::Culture::Invariant(), "replay: {0} frames played back on their recorded poses",
                            static_cast<int>(result.frames)));
     else
-        say(engine::Format(engine::Culture::Invariant(), "the replay did not play to its end: {0} of {1} frames checked",
+        say(engine::Format(engine::Culture::Invariant(),
+                           "the replay did not play to its end: {0} of {1} frames checked",
                            static_cast<int>(result.checked), static_cast<int>(result.frames)));
     world.Shutdown();
     return result;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/LandingOptions.h"
-#include "orbiter/Replay.h"
 #include "flight/guidance/Score.h"
 #include "flight/records/VehicleRecords.h"
+#include "orbiter/Replay.h"
 
 namespace app {
 
@@ -28,8 +28,8 @@ struct TraceRow {
 };
 
 struct LandingResult {
-    bool finished = false;       // the score was computed
-    bool timedOut = false;       // the simulated time limit passed first
+    bool finished = false;  // the score was computed
+    bool timedOut = false;  // the simulated time limit passed first
     bool mainGearTouchdown = false;
     bool wheelsStopped = false;
     float touchdownTime = 0.0f;
@@ -43,10 +43,10 @@ struct LandingResult {
     // The vehicle's state stopped being finite numbers; the flight ended at once, with
     // `message` saying when.
     bool nonFinite = false;
-    int pictureFailures = 0;  // pictures that could not be written (the first is logged)
+    int pictureFailures = 0;          // pictures that could not be written (the first is logged)
     std::vector<TraceRow> trace;      // every 0.1 s of simulated time
     std::vector<std::string> events;  // phase changes and gear events, as printed
-    double wallSeconds = 0.0;  // wall time of the flight itself (not the replay check)
+    double wallSeconds = 0.0;         // wall time of the flight itself (not the replay check)
     // With options.writeReplay, after a finished flight: the recorded frames (oldest
     // first), whether playing them back put the vehicle exactly on every recorded
     // pose, and why "replay.json.gz" could not be written (empty when it was).
@@ -63,11 +63,11 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
 // Plays a saved replay file (".gz" or plain JSON) through the landing scene's replay start and
 // checks that every recorded frame puts the orbiter on its recorded pose.
 struct ReplayFileResult {
-    int exitCode = 0;         // 0 reproduced, 1 played but not reproduced, 2 the file cannot be played
-    std::string error;        // the file and its fault, for exit code 2
-    size_t frames = 0;        // recorded frames
-    size_t checked = 0;       // frames checked on their pose
-    int mismatch = -1;        // first frame off its pose, -1 when none
+    int exitCode = 0;    // 0 reproduced, 1 played but not reproduced, 2 the file cannot be played
+    std::string error;   // the file and its fault, for exit code 2
+    size_t frames = 0;   // recorded frames
+    size_t checked = 0;  // frames checked on their pose
+    int mismatch = -1;   // first frame off its pose, -1 when none
 };
 ReplayFileResult PlayReplayFile(const std::string& file, unsigned startValue,
                                 const std::function<void(const std::string&)>& print);

@@ -24,9 +24,9 @@
 #include "engine/scene/SceneManager.h"
 #include "shell/GlobalSettings.h"
 #include "shell/OverlayCameraRenderer.h"
+#include "shell/S_SceneLoader.h"
 #include "shell/interaction/ApplicationController.h"
 #include "shell/interaction/IngameMenuBehaviour.h"
-#include "shell/S_SceneLoader.h"
 #include "shell/interaction/SceneLoader.h"
 
 namespace app {
@@ -76,12 +76,24 @@ class Runner;
 Runner* g_runner = nullptr;
 
 // The logical scenes by name, in index order.
-constexpr const char* kSceneNames[] = {"Start",           "Loader",           "MainMenu",
-                                       "Launch",          "Deploy",           "LandingDayEdwards",
-                                       "ServiceMission1", "PhotoViewer",      "LandingNightKSC",
-                                       "ServiceMission3B", "ScaleOfStars",    "LandingDayKSC",
-                                       "ServiceMission4", "SpaceVisualization", "LandingNightEdwards",
-                                       "LandingDayWhiteSands", "LandingNightWhiteSands", "ExploreShuttle"};
+constexpr const char* kSceneNames[] = {"Start",
+                                       "Loader",
+                                       "MainMenu",
+                                       "Launch",
+                                       "Deploy",
+                                       "LandingDayEdwards",
+                                       "ServiceMission1",
+                                       "PhotoViewer",
+                                       "LandingNightKSC",
+                                       "ServiceMission3B",
+                                       "ScaleOfStars",
+                                       "LandingDayKSC",
+                                       "ServiceMission4",
+                                       "SpaceVisualization",
+                                       "LandingNightEdwards",
+                                       "LandingDayWhiteSands",
+                                       "LandingNightWhiteSands",
+                                       "ExploreShuttle"};
 
 std::optional<int> SceneNamed(const std::string& name) {
     for (int i = 0; i < static_cast<int>(std::size(kSceneNames)); ++i)
@@ -113,8 +125,8 @@ public:
             SchedulePictures(entry.text);
             if (entry.text == "Using Card") NoteCard();
         });
-        scenes_.sceneLoaded.Add(engine::Delegate<engine::Scene, engine::LoadSceneMode>(
-            [this](engine::Scene scene, engine::LoadSceneMode) {
+        scenes_.sceneLoaded.Add(
+            engine::Delegate<engine::Scene, engine::LoadSceneMode>([this](engine::Scene scene, engine::LoadSceneMode) {
                 pending_.push_back("scene " + scene.name() + " (build " + std::to_string(scene.buildIndex()) +
                                    ") activated");
                 if (scene.buildIndex() == 2) mainMenuSeen_ = true;
@@ -164,8 +176,7 @@ public:
         result.errorLines = errors_;
         result.inputRead = recorder_->trace();
         result.pictures = taken_;
-        result.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         Log::RemoveSink(sinkId_);
         sinkId_ = -1;
         result.lines = std::move(lines_);
@@ -197,7 +208,8 @@ private:
         const std::string scenePrefix = "Scene: ";
         const std::size_t loaded = text.find(" loaded in ");
         if (text.rfind(scenePrefix, 0) == 0 && loaded != std::string::npos)
-            pictures_.push_back({Now() + kSceneDelay, "scene-" + Slug(text.substr(scenePrefix.size(), loaded - scenePrefix.size()))});
+            pictures_.push_back(
+                {Now() + kSceneDelay, "scene-" + Slug(text.substr(scenePrefix.size(), loaded - scenePrefix.size()))});
         else if (text == "Using Card")
             pictures_.push_back({Now() + kCardDelay, "card"});
     }
@@ -323,7 +335,9 @@ private:
             State("time scale " + Number(scale));
         }
         for (const engine::HapticCommand& c : input_.xr().hapticLog()) {
-            const char* hand = c.node == engine::XRNode::LeftHand ? "left" : c.node == engine::XRNode::RightHand ? "right" : "head";
+            const char* hand = c.node == engine::XRNode::LeftHand    ? "left"
+                               : c.node == engine::XRNode::RightHand ? "right"
+                                                                     : "head";
             if (c.kind == engine::HapticCommand::Kind::Stop)
                 State(std::string("haptic ") + hand + " stop");
             else
@@ -477,13 +491,12 @@ void MakeFolders(const std::vector<std::pair<std::string, std::string>>& folders
         if (fs::is_directory(path, ec)) continue;
         // Remember the first missing ancestor so that a failure leaves nothing behind.
         fs::path first = path;
-        while (first.has_parent_path() && first.parent_path() != first &&
-               !fs::exists(first.parent_path(), ec))
+        while (first.has_parent_path() && first.parent_path() != first && !fs::exists(first.parent_path(), ec))
             first = first.parent_path();
         if (!fs::create_directories(path, ec) || ec) {
             for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove_all(*it, ec);
-            throw RunInputError(option + " " + folder + ": the folder cannot be made: " +
-                                (ec ? ec.message() : std::string("not a folder")));
+            throw RunInputError(option + " " + folder +
+                                ": the folder cannot be made: " + (ec ? ec.message() : std::string("not a folder")));
         }
         made.push_back(first);
     }
@@ -546,10 +559,13 @@ void RegisterRunCommand(CLI::App& cli) {
     auto* run = cli.add_subcommand("run", "Runs the application as a headset would, driven by an input trace");
     run->allow_extras();
     // Every value is taken as text and checked here, so that a bad one exits with status 2.
-    const std::vector<std::pair<const char*, std::string*>> valued{
-        {"--script", &options->script},     {"--expect", &options->expect}, {"--out", &options->out},
-        {"--png", &options->png},           {"--persistent", &options->persistent},
-        {"--max-seconds", maxSeconds.get()}, {"--random-start", randomStart.get()}};
+    const std::vector<std::pair<const char*, std::string*>> valued{{"--script", &options->script},
+                                                                   {"--expect", &options->expect},
+                                                                   {"--out", &options->out},
+                                                                   {"--png", &options->png},
+                                                                   {"--persistent", &options->persistent},
+                                                                   {"--max-seconds", maxSeconds.get()},
+                                                                   {"--random-start", randomStart.get()}};
     const std::vector<const char*> help{"input trace (shuttle-input-trace v1); t = 0 is the first frame",
                                         "texts that must appear in the stream, one a line, in order",
                                         "folder for run.log and input.json",
@@ -571,7 +587,8 @@ void RegisterRunCommand(CLI::App& cli) {
             throw CLI::RuntimeError(2);
         };
         if (!run->remaining().empty()) bad("unknown option or argument: " + run->remaining().front());
-        for (const char* name : {"--script", "--expect", "--out", "--png", "--persistent", "--max-seconds", "--random-start"}) {
+        for (const char* name :
+             {"--script", "--expect", "--out", "--png", "--persistent", "--max-seconds", "--random-start"}) {
             const CLI::Option* option = run->get_option(name);
             if (option->count() > 0 && option->as<std::string>().empty()) bad(std::string(name) + " needs a value");
         }

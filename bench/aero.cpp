@@ -43,8 +43,8 @@ void BM_ComputeAeroForces(benchmark::State& state) {
     const auto surfaces = model.CreateSurfaces();
     ControlSurfaceGroups groups(surfaces);
     KORV::AeroForcesInput in;
-    const Matrix4x4 toWorld = Matrix4x4::TRS(Vector3(120.0f, 300.0f, -5000.0f),
-                                             Quaternion::Euler(15.0f, 3.0f, -10.0f), Vector3::one());
+    const Matrix4x4 toWorld =
+        Matrix4x4::TRS(Vector3(120.0f, 300.0f, -5000.0f), Quaternion::Euler(15.0f, 3.0f, -10.0f), Vector3::one());
     in.LocalToWorld = toWorld;
     in.WorldToLocal = toWorld.inverse();
     in.RunwayMatrix = Matrix4x4::Scale(Vector3(3.28084f, 3.28084f, 3.28084f));

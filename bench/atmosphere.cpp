@@ -21,7 +21,8 @@ AtmosphereModel::DateTime Start() {
 // A descent from 15 km at 180 steps a second.
 void BM_Sample(benchmark::State& state) {
     const auto t0 = Start();
-    const auto step = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(1.0 / 180.0));
+    const auto step =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(1.0 / 180.0));
     state.SetLabel(AtmosphereModel::UsesNrlmsise00() ? "NRLMSISE-00" : "1976 standard atmosphere");
     long i = 0;
     for (auto _ : state) {

@@ -2,10 +2,10 @@
 // the main-thread swap of the columns, and the memory the columns take.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
@@ -54,9 +54,8 @@ Files& Data() {
 }
 
 void PerRow(benchmark::State& state) {
-    state.counters["ns_per_row"] =
-        benchmark::Counter(static_cast<double>(kRows) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["ns_per_row"] = benchmark::Counter(
+        static_cast<double>(kRows) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Both files read and parsed, every cell converted into the 38 columns; per-row log muted.

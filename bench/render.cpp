@@ -12,11 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ComputeBuffer.h"
 #include "engine/render/ComputeShader.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/GlyphAtlas.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 
 namespace {
@@ -128,7 +128,8 @@ std::vector<Star> Stars(int n, float spread) {
         return static_cast<float>(s >> 40) / static_cast<float>(1 << 24) * 2.0f - 1.0f;
     };
     for (int i = 0; i < n; ++i)
-        out[static_cast<size_t>(i)] = {{next() * spread, next() * spread, 5.0f + next()}, {1, 0, 0}, static_cast<float>(i)};
+        out[static_cast<size_t>(i)] = {
+            {next() * spread, next() * spread, 5.0f + next()}, {1, 0, 0}, static_cast<float>(i)};
     return out;
 }
 
@@ -237,7 +238,8 @@ void BM_GLReadbackLatency(benchmark::State& state) {
         }
         ++requests;
     }
-    state.counters["frames_per_readback"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, requests));
+    state.counters["frames_per_readback"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, requests));
 }
 BENCHMARK(BM_GLReadbackLatency)->Unit(benchmark::kMicrosecond);
 

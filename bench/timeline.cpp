@@ -24,7 +24,8 @@ std::shared_ptr<engine::TimelineAsset> MakeTimeline() {
             text += c ? "," : "";
             text += R"({"start": )" + std::to_string(2 * c) + R"(.0, "duration": 1.0)";
             if (!activation) {
-                text += R"(, "data": {"position": {"x": {"keys": [{"time": 0.0, "value": 0.0}, {"time": 1.0, "value": 5.0}]},
+                text +=
+                    R"(, "data": {"position": {"x": {"keys": [{"time": 0.0, "value": 0.0}, {"time": 1.0, "value": 5.0}]},
                                                    "y": {"keys": [{"time": 0.0, "value": 1.0}, {"time": 1.0, "value": 2.0}]}},
                                       "euler": {"z": {"keys": [{"time": 0.0, "value": 0.0}, {"time": 1.0, "value": 90.0}]}}})";
             }

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "cockpit/CockpitVehicle.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
-#include "cockpit/CockpitVehicle.h"
 
 namespace KORV {
 
@@ -82,14 +82,14 @@ void OrbiterAnalogInstrumentRenderBehaviour::Render() {
         {"FT/NM", Align::CENTER, 5000.0f, 0.2f, 3, 0.5f, -0.9f, 0.28f, 1.8f, "{0:0}k", true},
         {"FT", Align::CENTER, 5000.0f, 0.4f, 3, 0.8f, -0.9f, 0.16f, 1.8f, "{0:0}k", true},
     };
-    const float values[] = {pfd.Alpha,       pfd.Acceleration, pfd.Mach,   pfd.Velocity,
-                            pfd.AltitudeDoubleDot, pfd.AltitudeDot, pfd.AltASL, pfd.Altitude};
+    const float values[] = {pfd.Alpha,       pfd.Acceleration, pfd.Mach,    pfd.Velocity, pfd.AltitudeDoubleDot,
+                            pfd.AltitudeDot, pfd.AltASL,       pfd.Altitude};
     // Zero offsets: the value in label steps times the spacing (the Mach tape's
     // step equals its spacing, so there it is the value itself).
     const float zeroOffsets[] = {
-        pfd.Alpha / 5.0f * 0.2f,      pfd.Acceleration * 2.0f * 0.2f, pfd.Mach,
-        pfd.Velocity / 5.0f * 0.2f,   pfd.AltitudeDoubleDot / 5.0f * 0.5f, pfd.AltitudeDot / 50.0f * 0.2f,
-        pfd.AltASL * 0.2f / 5000.0f,  pfd.Altitude * 0.4f / 5000.0f,
+        pfd.Alpha / 5.0f * 0.2f,     pfd.Acceleration * 2.0f * 0.2f,      pfd.Mach,
+        pfd.Velocity / 5.0f * 0.2f,  pfd.AltitudeDoubleDot / 5.0f * 0.5f, pfd.AltitudeDot / 50.0f * 0.2f,
+        pfd.AltASL * 0.2f / 5000.0f, pfd.Altitude * 0.4f / 5000.0f,
     };
 
     for (size_t k = 0; k < std::size(tapes); ++k) {
@@ -111,10 +111,9 @@ void OrbiterAnalogInstrumentRenderBehaviour::Render() {
     }
 }
 
-void OrbiterAnalogInstrumentRenderBehaviour::DrawTape(std::string_view _title, HorizontalAlignment _grid,
-                                                      float _offset, float _spacing, int _subdivisions,
-                                                      float _negOffset, float _x, float _y, float _w, float _h,
-                                                      const LabelFunction& _render) {
+void OrbiterAnalogInstrumentRenderBehaviour::DrawTape(std::string_view _title, HorizontalAlignment _grid, float _offset,
+                                                      float _spacing, int _subdivisions, float _negOffset, float _x,
+                                                      float _y, float _w, float _h, const LabelFunction& _render) {
     CheckTapeGrid(_grid);
     GlyphPageRecorder pen = Pen();
     const float cx = _x + _w / 2.0f;

@@ -66,9 +66,8 @@ public:
     // the zero line they are on, and the index line at the centre. A _grid
     // other than LEFT, CENTER or RIGHT throws std::out_of_range naming "_grid"
     // before anything is recorded.
-    void DrawTape(std::string_view _title, HorizontalAlignment _grid, float _offset, float _spacing,
-                  int _subdivisions, float _negOffset, float _x, float _y, float _w, float _h,
-                  const LabelFunction& _render);
+    void DrawTape(std::string_view _title, HorizontalAlignment _grid, float _offset, float _spacing, int _subdivisions,
+                  float _negOffset, float _x, float _y, float _w, float _h, const LabelFunction& _render);
 
     static float RoundToStep(float value, float step) { return RoundToStepHalfEven(value, step); }
 

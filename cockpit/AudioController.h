@@ -42,12 +42,12 @@ struct CalloutInputs {
     // Navigation (already updated for this step) and its guidance.
     float EquivalentAirspeedKts = 0.0f;
     float NavigationAltitudeFt = 0.0f;
-    float HacTurnAngle = 0.0f;      // degrees
-    float SecondsToRollIn = 0.0f;   // seconds
-    float HacRadiusError = 0.0f;    // feet, positive outside the cone
+    float HacTurnAngle = 0.0f;     // degrees
+    float SecondsToRollIn = 0.0f;  // seconds
+    float HacRadiusError = 0.0f;   // feet, positive outside the cone
     float BankCommandHalf = 0.0f;
     float VerticalCommandScaled = 0.0f;
-    float InterceptAngle = 0.0f;    // degrees
+    float InterceptAngle = 0.0f;  // degrees
     // World velocity of the vehicle, m/s.
     engine::Vector3 LastVelocity;
 };

@@ -24,10 +24,8 @@ using Setup::ERadioClips;
 namespace {
 
 #define KORV_AUDIO_NAME_(name) #name,
-constexpr std::array<const char*, Setup::kAudioClipCount> kAudioClipNames = {
-    KORV_AUDIO_EFFECT_CLIPS(KORV_AUDIO_NAME_)};
-constexpr std::array<const char*, Setup::kRadioClipCount> kRadioClipNames = {
-    KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_NAME_)};
+constexpr std::array<const char*, Setup::kAudioClipCount> kAudioClipNames = {KORV_AUDIO_EFFECT_CLIPS(KORV_AUDIO_NAME_)};
+constexpr std::array<const char*, Setup::kRadioClipCount> kRadioClipNames = {KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_NAME_)};
 #undef KORV_AUDIO_NAME_
 
 // Index of an effect clip in the combined numbering (effects first, then radio calls).
@@ -103,8 +101,7 @@ void AudioSourcesBehaviour::AudioReplayFrame::Play(AudioSourcesBehaviour& b) con
                 }
                 b.Play(static_cast<EAudioClips>(e.mClip), e.Queue, e.Priority);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -128,8 +125,10 @@ const std::array<AudioSourcesBehaviour::SourceSetup, 20>& AudioSourcesBehaviour:
     constexpr Group N = Group::None;
     constexpr Group I = Group::Inside;
     constexpr Group O = Group::Outside;
-#define KORV_AUDIO_ROW_(name, group, loop, volume, clip, play) \
-    SourceSetup { #name, &B::Source##name, &B::mSourcePlayed##name, &B::mSourceQueue##name, group, loop, volume, clip, play }
+#define KORV_AUDIO_ROW_(name, group, loop, volume, clip, play)                                                    \
+    SourceSetup {                                                                                                 \
+#name, &B::Source##name, &B::mSourcePlayed##name, &B::mSourceQueue##name, group, loop, volume, clip, play \
+    }
     static const std::array<SourceSetup, 20> table = {
         KORV_AUDIO_ROW_(Radio, N, false, 1.0f, nullptr, false),
         KORV_AUDIO_ROW_(AirframeWindInside, I, true, 0.4f, &B::ClipsWindLoop, true),
@@ -275,9 +274,7 @@ bool AudioSourcesBehaviour::PlayOn(const ClipArray& clips, int clipIndex, const 
                 queue.push_back(clip);
                 played.push_back(clip);
                 break;
-            case EAudioPriority::Repeat:
-                s->PlayOneShot(clip);
-                break;
+            case EAudioPriority::Repeat: s->PlayOneShot(clip); break;
             default:  // Idle and unknown modes: nothing while the source is busy
                 break;
         }
@@ -309,9 +306,9 @@ void AudioSourcesBehaviour::StartLoop(const Handle<AudioSource>& source) {
 
 // ---- the play operations ------------------------------------------------------------------------
 
-#define KORV_AUDIO_RADIO_PLAY_DEF_(name)                                                        \
-    void AudioSourcesBehaviour::Play##name(EAudioPriority _queue, std::int32_t _prio) {         \
-        PlayRadio(ERadioClips::name, Clips##name, _queue, _prio);                               \
+#define KORV_AUDIO_RADIO_PLAY_DEF_(name)                                                \
+    void AudioSourcesBehaviour::Play##name(EAudioPriority _queue, std::int32_t _prio) { \
+        PlayRadio(ERadioClips::name, Clips##name, _queue, _prio);                       \
     }
 KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_RADIO_PLAY_DEF_)
 #undef KORV_AUDIO_RADIO_PLAY_DEF_
@@ -349,9 +346,8 @@ void AudioSourcesBehaviour::PlaySqueakMainLeft(EAudioPriority _queue, std::int32
 void AudioSourcesBehaviour::PlaySqueakMainRight(EAudioPriority _queue, std::int32_t _prio) {
     PlayEffect(EAudioClips::SqueakMainRight, ClipsSqueakMainRight, _queue, _prio, SourceTireSqueakMainRightInside,
                mSourcePlayedTireSqueakMainRightInside, mSourceQueueTireSqueakMainRightInside);
-    PlayEffect(EAudioClips::SqueakMainRight, ClipsSqueakMainRight, _queue, _prio,
-               SourceTireSqueakMainRightOutside, mSourcePlayedTireSqueakMainRightOutside,
-               mSourceQueueTireSqueakMainRightOutside);
+    PlayEffect(EAudioClips::SqueakMainRight, ClipsSqueakMainRight, _queue, _prio, SourceTireSqueakMainRightOutside,
+               mSourcePlayedTireSqueakMainRightOutside, mSourceQueueTireSqueakMainRightOutside);
 }
 
 void AudioSourcesBehaviour::PlaySqueakNose(EAudioPriority _queue, std::int32_t _prio) {
@@ -371,8 +367,8 @@ void AudioSourcesBehaviour::PlayChuteDeployOutside(EAudioPriority _queue, std::i
 }
 
 void AudioSourcesBehaviour::PlayChuteJettisonOutside(EAudioPriority _queue, std::int32_t _prio) {
-    PlayEffect(EAudioClips::ChuteJettisonOutside, ClipsChuteJettisonOutside, _queue, _prio,
-               SourceChuteJettisonOutside, mSourcePlayedChuteJettisonOutside, mSourceQueueChuteJettisonOutside);
+    PlayEffect(EAudioClips::ChuteJettisonOutside, ClipsChuteJettisonOutside, _queue, _prio, SourceChuteJettisonOutside,
+               mSourcePlayedChuteJettisonOutside, mSourceQueueChuteJettisonOutside);
 }
 
 void AudioSourcesBehaviour::PlayChuteDeployInside(EAudioPriority _queue, std::int32_t _prio) {
@@ -383,8 +379,7 @@ void AudioSourcesBehaviour::PlayChuteDeployInside(EAudioPriority _queue, std::in
 void AudioSourcesBehaviour::Play(EAudioClips _collection, EAudioPriority _queue, std::int32_t _prio) {
     using Member = void (AudioSourcesBehaviour::*)(EAudioPriority, std::int32_t);
 #define KORV_AUDIO_MEMBER_(name) &AudioSourcesBehaviour::Play##name,
-    static constexpr std::array<Member, Setup::kAudioClipCount> members = {
-        KORV_AUDIO_EFFECT_CLIPS(KORV_AUDIO_MEMBER_)};
+    static constexpr std::array<Member, Setup::kAudioClipCount> members = {KORV_AUDIO_EFFECT_CLIPS(KORV_AUDIO_MEMBER_)};
 #undef KORV_AUDIO_MEMBER_
     const auto i = static_cast<std::int32_t>(_collection);
     if (i < 0 || i >= Setup::kAudioClipCount) return;
@@ -394,8 +389,7 @@ void AudioSourcesBehaviour::Play(EAudioClips _collection, EAudioPriority _queue,
 void AudioSourcesBehaviour::Play(ERadioClips _collection, EAudioPriority _queue, std::int32_t _prio) {
     using Member = void (AudioSourcesBehaviour::*)(EAudioPriority, std::int32_t);
 #define KORV_AUDIO_MEMBER_(name) &AudioSourcesBehaviour::Play##name,
-    static constexpr std::array<Member, Setup::kRadioClipCount> members = {
-        KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_MEMBER_)};
+    static constexpr std::array<Member, Setup::kRadioClipCount> members = {KORV_AUDIO_RADIO_CLIPS(KORV_AUDIO_MEMBER_)};
 #undef KORV_AUDIO_MEMBER_
     const auto i = static_cast<std::int32_t>(_collection);
     if (i < 0 || i >= Setup::kRadioClipCount) return;

@@ -35,38 +35,44 @@
 // ---- The named sounds and the sources, as lists the declarations below expand ----
 
 // The effect sounds, in the order of their enumeration.
-#define KORV_AUDIO_EFFECT_CLIPS(X)                                                                  \
-    X(WindLoop) X(Wind) X(GearDeploy) X(FlightdeckLoop) X(GearDeployOutside) X(SqueakMainLeft)      \
-    X(SqueakMainRight) X(SqueakNose) X(RumbleMain) X(RumbleNose) X(ChuteDeployOutside)              \
-    X(ChuteJettisonOutside) X(ChuteDeployInside)
+// The clip lists keep their hand-made layout.
+// clang-format off
+#define KORV_AUDIO_EFFECT_CLIPS(X)                                                                                  \
+    X(WindLoop)                                                                                                     \
+    X(Wind) X(GearDeploy) X(FlightdeckLoop) X(GearDeployOutside) X(SqueakMainLeft) X(SqueakMainRight) X(SqueakNose) \
+        X(RumbleMain) X(RumbleNose) X(ChuteDeployOutside) X(ChuteJettisonOutside) X(ChuteDeployInside)
 
 // The radio calls, in the order of their enumeration.
-#define KORV_AUDIO_RADIO_CLIPS(X)                                                                   \
-    X(H1000) X(H12000) X(H14000) X(H2000GearArmed) X(H2000Preflare) X(H20SecToLeftHandRollCorrected) \
-    X(H20SecToRightHandRoll) X(H3000) X(ThreeKnacker) X(O321RollingLeft) X(O321RollingRight)         \
-    X(H400) X(H500) X(H5000) X(H600) X(H6000) X(H700) X(H7000) X(H8000) X(H9000)                      \
-    X(About7SecLeftRollEditedCorrected) X(About7SecRightRollEdited) X(AddedOne) X(AddedTwo)          \
-    X(AltitudeIsGood) X(AltitudeLooksGood) X(AtlantisHoustonCopyFieldInSight)                        \
-    X(AtlantisHoustonEnergyApproachingHac) X(AtlantisHoustonOnAt180) X(AtlantisHoustonYoureOnAt90)   \
-    X(ComingDownOnBallBar) X(ComingUpOnThe180) X(CopyOnAt180) X(CopyOnAt90) X(Derotating)            \
-    X(Explosion) X(Five) X(Four) X(GearDown) X(HereComesTheGear) X(HoustonRunwayIsInSight)           \
-    X(IAmDitchingThemAsWell) X(IAmDitchingUpForNow) X(IAmGonnaDeclutterDown)                         \
-    X(IHavePrettyDarnGoodOverlays) X(ISee2On2) X(LittleInside) X(LittleOutside) X(LooksGood)         \
-    X(NotYet) X(NoPostLandingDeltas) X(Ok) X(Okay) X(Ok40000) X(Ok5000YourRadarGoodMyRadarGood)      \
-    X(OkComing16000ForMls) X(OkTouch) X(OnGlideslope) X(OnTheHac) X(Passing12000)                    \
-    X(SeeTheNoseComingUp) X(Seven) X(Six) X(SpeedbreaksMoving3) X(StandByOnTheChute)                 \
-    X(ThatsTheChute) X(ThereIsTheChute) X(ThereWeGo) X(The100Ft) X(ThirtyTwoThirty) X(Three)         \
-    X(Touch) X(TwoFiftyFive) X(WelcomeBackEct) X(WelcomeBackEdwards) X(WheelStopHouston)             \
-    X(YoureOnAndOn) X(YouCanStartSetItDown) X(YouGotIt)
+#define KORV_AUDIO_RADIO_CLIPS(X)                                                                                    \
+    X(H1000)                                                                                                         \
+    X(H12000) X(H14000) X(H2000GearArmed) X(H2000Preflare) X(H20SecToLeftHandRollCorrected) X(H20SecToRightHandRoll) \
+        X(H3000) X(ThreeKnacker) X(O321RollingLeft) X(O321RollingRight) X(H400) X(H500) X(H5000) X(H600) X(H6000)    \
+            X(H700) X(H7000) X(H8000) X(H9000) X(About7SecLeftRollEditedCorrected) X(About7SecRightRollEdited)       \
+                X(AddedOne) X(AddedTwo) X(AltitudeIsGood) X(AltitudeLooksGood) X(AtlantisHoustonCopyFieldInSight)    \
+                    X(AtlantisHoustonEnergyApproachingHac) X(AtlantisHoustonOnAt180) X(AtlantisHoustonYoureOnAt90)   \
+                        X(ComingDownOnBallBar) X(ComingUpOnThe180) X(CopyOnAt180) X(CopyOnAt90) X(Derotating)        \
+                            X(Explosion) X(Five) X(Four) X(GearDown) X(HereComesTheGear) X(HoustonRunwayIsInSight)   \
+                                X(IAmDitchingThemAsWell) X(IAmDitchingUpForNow) X(IAmGonnaDeclutterDown)             \
+                                    X(IHavePrettyDarnGoodOverlays) X(ISee2On2) X(LittleInside) X(LittleOutside)      \
+                                        X(LooksGood) X(NotYet) X(NoPostLandingDeltas) X(Ok) X(Okay) X(Ok40000)       \
+                                            X(Ok5000YourRadarGoodMyRadarGood) X(OkComing16000ForMls) X(OkTouch)      \
+                                                X(OnGlideslope) X(OnTheHac) X(Passing12000) X(SeeTheNoseComingUp)    \
+                                                    X(Seven) X(Six) X(SpeedbreaksMoving3) X(StandByOnTheChute)       \
+                                                        X(ThatsTheChute) X(ThereIsTheChute) X(ThereWeGo) X(The100Ft) \
+                                                            X(ThirtyTwoThirty) X(Three) X(Touch) X(TwoFiftyFive)     \
+                                                                X(WelcomeBackEct) X(WelcomeBackEdwards)              \
+                                                                    X(WheelStopHouston) X(YoureOnAndOn)              \
+                                                                        X(YouCanStartSetItDown) X(YouGotIt)
 
 // The twenty sources (field Source + name), in order.
-#define KORV_AUDIO_SOURCES(X)                                                                       \
-    X(Radio) X(AirframeWindInside) X(GearWindInside) X(AirframeWindOutside) X(GearWindOutside)       \
-    X(FlightdeckInside) X(GearDeployInside) X(GearDeployOutside) X(ApuOutside)                       \
-    X(TireSqueakMainLeftInside) X(TireSqueakMainRightInside) X(TireSqueakNoseInside)                 \
-    X(TireSqueakMainLeftOutside) X(TireSqueakMainRightOutside) X(TireSqueakNoseOutside)              \
-    X(RumbleMainInside) X(RumbleNoseInside) X(ChuteDeployOutside) X(ChuteJettisonOutside)            \
-    X(ChuteDeployInside)
+#define KORV_AUDIO_SOURCES(X)                                                                                  \
+    X(Radio)                                                                                                   \
+    X(AirframeWindInside) X(GearWindInside) X(AirframeWindOutside) X(GearWindOutside) X(FlightdeckInside)      \
+        X(GearDeployInside) X(GearDeployOutside) X(ApuOutside) X(TireSqueakMainLeftInside)                     \
+            X(TireSqueakMainRightInside) X(TireSqueakNoseInside) X(TireSqueakMainLeftOutside)                  \
+                X(TireSqueakMainRightOutside) X(TireSqueakNoseOutside) X(RumbleMainInside) X(RumbleNoseInside) \
+                    X(ChuteDeployOutside) X(ChuteJettisonOutside) X(ChuteDeployInside)
+// clang-format on
 
 #define KORV_AUDIO_ENUM_VALUE_(name) name,
 
@@ -244,8 +250,7 @@ private:
     void PlayRadio(Setup::ERadioClips value, const ClipArray& clips, EAudioPriority queue, std::int32_t prio);
     // A one-source or two-source effect member.
     void PlayEffect(Setup::EAudioClips value, const ClipArray& clips, EAudioPriority queue, std::int32_t prio,
-                    const engine::Handle<engine::AudioSource>& first, PlayedList& firstPlayed,
-                    ClipQueue& firstQueue);
+                    const engine::Handle<engine::AudioSource>& first, PlayedList& firstPlayed, ClipQueue& firstQueue);
     // Starts a looping source's own clip when it is not playing.
     static void StartLoop(const engine::Handle<engine::AudioSource>& source);
     void SetGroup(Group group, bool enabled);

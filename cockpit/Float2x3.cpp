@@ -14,12 +14,8 @@ float2x3 float2x3::Rotation(float degrees) {
 float2x3 float2x3::Inverse(const float2x3& m) {
     const float det = m.a * m.d - m.c * m.b;
     if (det == 0.0f) throw std::runtime_error("Matrix is non invertible");
-    return {m.d / det,
-            -m.b / det,
-            -m.c / det,
-            m.a / det,
-            (m.c * m.ty - m.d * m.tx) / det,
-            (m.b * m.tx - m.a * m.ty) / det};
+    return {
+        m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det, (m.b * m.tx - m.a * m.ty) / det};
 }
 
 std::string float2x3::ToString() const {

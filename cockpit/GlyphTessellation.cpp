@@ -216,8 +216,10 @@ void GlyphBatch::EmitString(const DrawCommand& cmd) {
     }
     float2x3 m = cmd.matrix;
     float shift = 0.0f;
-    if (cmd.align == GlyphHorizontalAlignment::CENTER) shift = -s * sum;
-    else if (cmd.align == GlyphHorizontalAlignment::RIGHT) shift = -2.0f * s * sum;
+    if (cmd.align == GlyphHorizontalAlignment::CENTER)
+        shift = -s * sum;
+    else if (cmd.align == GlyphHorizontalAlignment::RIGHT)
+        shift = -2.0f * s * sum;
     m.tx += m.a * shift;
     m.ty += m.b * shift;
     for (const int32_t glyph : stringGlyphs_) {
@@ -239,8 +241,7 @@ void GlyphBatch::EmitLine(const DrawCommand& cmd) {
     if (!(len > 0.0f)) return;
     const Vector2 n = Vector2{-d.y, d.x} * w / len;
     const float v = mLineRect.y + mLineRect.height / 2.0f;
-    const GlyphQuad quad({matrix * (cmd.point0 + n), {mLineRect.x, v}},
-                         {matrix * (cmd.point1 + n), {mLineRect.x, v}},
+    const GlyphQuad quad({matrix * (cmd.point0 + n), {mLineRect.x, v}}, {matrix * (cmd.point1 + n), {mLineRect.x, v}},
                          {matrix * (cmd.point1 - n), {mLineRect.x + mLineRect.width, v}},
                          {matrix * (cmd.point0 - n), {mLineRect.x + mLineRect.width, v}});
     EmitGlyphQuad(quad);
@@ -287,7 +288,8 @@ void GlyphBatch::EmitGlyphQuad(const GlyphQuad& quad) {
 
 bool GlyphBatch::InsideClip(Vector2 p) const {
     // The edge-space x of each edge against its bound; a NaN bound is open.
-    return (p.x >= clipBounds[0] || std::isnan(clipBounds[0])) && (-p.x >= clipBounds[1] || std::isnan(clipBounds[1])) &&
+    return (p.x >= clipBounds[0] || std::isnan(clipBounds[0])) &&
+           (-p.x >= clipBounds[1] || std::isnan(clipBounds[1])) &&
            (p.y >= clipBounds[2] || std::isnan(clipBounds[2])) && (-p.y >= clipBounds[3] || std::isnan(clipBounds[3]));
 }
 

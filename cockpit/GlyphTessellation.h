@@ -83,8 +83,8 @@ struct GlyphQuad {
     GlyphTriangle FirstTriangle() const { return {p0, p1, p3}; }
     GlyphTriangle SecondTriangle() const { return {p2, p3, p1}; }
     static GlyphQuad TransformBy(const float2x3& m, const GlyphQuad& q) {
-        return {GlyphVertex::TransformBy(m, q.p0), GlyphVertex::TransformBy(m, q.p1),
-                GlyphVertex::TransformBy(m, q.p2), GlyphVertex::TransformBy(m, q.p3)};
+        return {GlyphVertex::TransformBy(m, q.p0), GlyphVertex::TransformBy(m, q.p1), GlyphVertex::TransformBy(m, q.p2),
+                GlyphVertex::TransformBy(m, q.p3)};
     }
 };
 
@@ -188,8 +188,7 @@ private:
     void EmitLine(const DrawCommand& command);
     void EmitRect(const DrawCommand& command, engine::Vector2 uv0, engine::Vector2 uv1, engine::Vector2 uv2,
                   engine::Vector2 uv3);
-    void EmitRoundRect(float x, float y, float width, float height, const engine::Rect& r, float border,
-                       bool filled);
+    void EmitRoundRect(float x, float y, float width, float height, const engine::Rect& r, float border, bool filled);
     void EmitGlyphQuad(const GlyphQuad& quad);
     // True when the point (in the clip rectangle's frame) is inside every edge.
     bool InsideClip(engine::Vector2 p) const;

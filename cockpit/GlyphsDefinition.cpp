@@ -39,7 +39,7 @@ struct Cell {
     int x = 0, y = 0;  // placement, top-left, rows counted down
 };
 
-constexpr int kGutter = 2;   // empty pixels around every cell
+constexpr int kGutter = 2;  // empty pixels around every cell
 constexpr int kSolidSize = 8;
 
 // A text cell: one advance wide, ascender to descender high, the bitmap on
@@ -153,7 +153,7 @@ std::shared_ptr<GlyphsDefinition> BuildCockpit(std::string* error) {
         const auto src = c.source->pixels();
         for (int row = 0; row < c.bitmapH; ++row) {
             const int cy = c.bitmapY + row;
-            if (cy < 0 || cy >= c.h) continue;  // clipped to the cell
+            if (cy < 0 || cy >= c.h) continue;         // clipped to the cell
             const int sy = sy0 + c.bitmapH - 1 - row;  // source rows run bottom-up
             for (int col = 0; col < c.bitmapW; ++col) {
                 const int cx = c.bitmapX + col;

@@ -51,7 +51,8 @@ DisplayText PhaseText(TAEM_PHASE phase) {
 
 }  // namespace
 
-const engine::Matrix4x4 HudBehaviour::TiltMatrix = engine::Matrix4x4::Rotate(engine::Quaternion::Euler(-5.0f, 0.0f, 0.0f));
+const engine::Matrix4x4 HudBehaviour::TiltMatrix =
+    engine::Matrix4x4::Rotate(engine::Quaternion::Euler(-5.0f, 0.0f, 0.0f));
 
 void HudBehaviour::ElementVisibility::UpdateBlink() {
     // std::fmod keeps the sign of the dividend (a truncated remainder).

@@ -48,14 +48,12 @@ public:
         constexpr explicit ElementVisibility(Mode mode) noexcept : _mode(mode) {}
         // true gives on, false gives off (bool only, no other conversions).
         template <class B>
-            requires std::same_as<B, bool>
+        requires std::same_as<B, bool>
         constexpr ElementVisibility(B shown) noexcept  // NOLINT: implicit like the bool it stands for
             : _mode(shown ? Mode::ON : Mode::OFF) {}
 
         // Lit now: ON always, FLASH while the shared blink state is lit, OFF never.
-        explicit operator bool() const noexcept {
-            return _mode == Mode::ON || (_mode == Mode::FLASH && _blinkState);
-        }
+        explicit operator bool() const noexcept { return _mode == Mode::ON || (_mode == Mode::FLASH && _blinkState); }
 
         // A flashing element is lit for the first quarter of every half second of
         // simulated time (KorvTime::SimulatedTime): it blinks twice a second and
@@ -91,23 +89,23 @@ public:
         ElementVisibility showVelocityVector;
         ElementVisibility showSpeedbrake;
         ElementVisibility showGlideslopeIndicator;
-        float pitch = 0.0f;                      // degrees
-        float roll = 0.0f;                       // degrees
-        engine::Vector2 velocityVector;          // HUD units
-        DisplayText taemPhase;                   // guidance phase text
-        DisplayText gearStatus;                  // gear status text
-        float velocityVectorIsCaged = 0.0f;      // 0..1, 1 = caged at the centre
-        float speedbrakeCommand = 0.0f;          // 0..1 of the travel
-        float speedbrakeActual = 0.0f;           // 0..1 of the travel
-        float altitude = 0.0f;                   // feet
+        float pitch = 0.0f;                  // degrees
+        float roll = 0.0f;                   // degrees
+        engine::Vector2 velocityVector;      // HUD units
+        DisplayText taemPhase;               // guidance phase text
+        DisplayText gearStatus;              // gear status text
+        float velocityVectorIsCaged = 0.0f;  // 0..1, 1 = caged at the centre
+        float speedbrakeCommand = 0.0f;      // 0..1 of the travel
+        float speedbrakeActual = 0.0f;       // 0..1 of the travel
+        float altitude = 0.0f;               // feet
         bool altitudeIsRadar = false;
         bool rolloutSpeedIsGroundSpeed = false;
-        float airspeed = 0.0f;                   // equivalent airspeed, knots
-        float groundspeed = 0.0f;                // knots
-        float flareAngle = 0.0f;                 // reference flight-path angle, radians
-        engine::Vector2 guidance;                // HUD units
-        float normalAcceleration = 0.0f;         // g
-        float glideslopeIndicator = 0.0f;        // dots, -2..2
+        float airspeed = 0.0f;             // equivalent airspeed, knots
+        float groundspeed = 0.0f;          // knots
+        float flareAngle = 0.0f;           // reference flight-path angle, radians
+        engine::Vector2 guidance;          // HUD units
+        float normalAcceleration = 0.0f;   // g
+        float glideslopeIndicator = 0.0f;  // dots, -2..2
 
         // A copy of a with the numbers and positions interpolated toward b (t
         // clamped to 0..1); visibilities, texts and flags are a's.
@@ -121,11 +119,11 @@ public:
         // Navigation.
         float AltitudeFt = 0.0f;
         float EquivalentAirspeedKts = 0.0f;
-        AttitudeDirection Attitude;          // mVehicleAttitude
-        float GlideslopeErrorFt = 0.0f;      // mGlideslopeError
+        AttitudeDirection Attitude;      // mVehicleAttitude
+        float GlideslopeErrorFt = 0.0f;  // mGlideslopeError
         // Guidance.
         TAEM_PHASE Phase = TAEM_PHASE::STURN;
-        float BankCommand = 0.0f;            // degrees
+        float BankCommand = 0.0f;  // degrees
         float VerticalCommandScaled = 0.0f;
         float ReferenceFlightPathAngle = 0.0f;  // radians
         // Landing gear.
@@ -137,12 +135,12 @@ public:
         float SpeedbrakeCommand = 0.0f;
         float SpeedbrakePosition = 0.0f;
         // Rigid body and transform.
-        engine::Vector3 Velocity;            // world, m/s
+        engine::Vector3 Velocity;  // world, m/s
         engine::Matrix4x4 WorldToLocal = engine::Matrix4x4::identity();
-        engine::Vector3 SpecificForce;       // body frame, m/s^2
+        engine::Vector3 SpecificForce;  // body frame, m/s^2
         // Clock.
-        float SimulatedTime = 0.0f;          // s
-        float DeltaTime = 0.0f;              // physics step, s
+        float SimulatedTime = 0.0f;  // s
+        float DeltaTime = 0.0f;      // physics step, s
     };
 
     // Rotation by Euler angles (-5, 0, 0): the display's frame is tilted 5 degrees.
@@ -216,10 +214,9 @@ SHUTTLE_JSON_RECORD(HudBehaviour::ElementVisibility, _mode)
 SHUTTLE_JSON_RECORD(HudBehaviour::HudConfig, showBoresight, showHorizon, showPitchScales, showRunwayOverlay,
                     showTaemPhase, showCss, showAirspeedTape, showAltitudeTape, showDigitalAirspeed,
                     showDigitalAltitude, showRolloutSpeed, showFlareIndicator, showOGSIndicator, showGuidance,
-                    showNormalAcceleration, showGearStatus, showVelocityVector, showSpeedbrake,
-                    showGlideslopeIndicator, pitch, roll, velocityVector, taemPhase, gearStatus,
-                    velocityVectorIsCaged, speedbrakeCommand, speedbrakeActual, altitude, altitudeIsRadar,
-                    rolloutSpeedIsGroundSpeed, airspeed, groundspeed, flareAngle, guidance, normalAcceleration,
-                    glideslopeIndicator)
+                    showNormalAcceleration, showGearStatus, showVelocityVector, showSpeedbrake, showGlideslopeIndicator,
+                    pitch, roll, velocityVector, taemPhase, gearStatus, velocityVectorIsCaged, speedbrakeCommand,
+                    speedbrakeActual, altitude, altitudeIsRadar, rolloutSpeedIsGroundSpeed, airspeed, groundspeed,
+                    flareAngle, guidance, normalAcceleration, glideslopeIndicator)
 
 }  // namespace KORV

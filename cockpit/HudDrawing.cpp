@@ -16,44 +16,44 @@ using engine::Vector3;
 
 // Runs of codes whose glyphs have the same size, laid out side by side.
 struct GlyphRun {
-    int first, last;  // character codes
+    int first, last;       // character codes
     int x, step, y, w, h;  // texels
 };
 
 constexpr GlyphRun kRuns[] = {
-    {32, 32, 499, 0, 181, 8, 8},       // blank
-    {33, 37, 313, 34, 1, 32, 48},      // large digits 0-4
-    {38, 42, 1, 34, 77, 32, 48},       // large digits 5-9
-    {43, 43, 255, 0, 1, 56, 56},       // boresight
-    {44, 44, 171, 0, 181, 168, 40},    // speedbrake scale
-    {45, 45, 171, 0, 77, 32, 48},      // '-'
-    {46, 46, 205, 0, 77, 44, 48},      // glideslope pointer
-    {47, 47, 251, 0, 77, 32, 48},      // '/'
-    {48, 48, 483, 0, 1, 24, 36},       // small 0
-    {49, 53, 381, 26, 277, 24, 36},    // small 1-5
-    {54, 57, 347, 26, 321, 24, 36},    // small 6-9
-    {59, 59, 341, 0, 181, 48, 40},     // ';'
-    {60, 60, 391, 0, 181, 64, 40},     // '<'
-    {61, 61, 457, 0, 181, 40, 40},     // tape pointer
-    {62, 62, 1, 0, 233, 36, 40},       // '>'
-    {63, 63, 39, 0, 233, 28, 40},      // '?'
-    {64, 64, 347, 0, 277, 32, 32},     // runway centreline end marker
-    {65, 70, 285, 34, 77, 32, 48},     // A-F
-    {71, 85, 1, 34, 129, 32, 48},      // G-U
-    {86, 90, 1, 34, 181, 32, 48},      // V-Z
-    {91, 91, 69, 0, 233, 344, 40},     // pitch line below the horizon
-    {92, 92, 1, 0, 277, 344, 40},      // horizon line
-    {93, 93, 1, 0, 321, 344, 40},      // pitch line above the horizon
-    {94, 94, 213, 0, 1, 40, 64},       // speedbrake command pointer
-    {95, 95, 415, 0, 233, 40, 40},     // speedbrake actual pointer
-    {96, 96, 489, 0, 77, 16, 40},      // decimal point
-    {97, 98, 451, 26, 321, 24, 36},    // a-b
-    {99, 111, 171, 26, 365, 24, 36},   // c-o
-    {112, 122, 1, 26, 409, 24, 36},    // p-z
-    {123, 123, 1, 0, 1, 104, 72},      // caged velocity vector
-    {124, 124, 457, 0, 233, 40, 40},   // guidance symbol
-    {125, 125, 107, 0, 1, 104, 72},    // velocity vector
-    {126, 126, 1, 0, 365, 168, 40},    // outer-glideslope and flare indicators
+    {32, 32, 499, 0, 181, 8, 8},      // blank
+    {33, 37, 313, 34, 1, 32, 48},     // large digits 0-4
+    {38, 42, 1, 34, 77, 32, 48},      // large digits 5-9
+    {43, 43, 255, 0, 1, 56, 56},      // boresight
+    {44, 44, 171, 0, 181, 168, 40},   // speedbrake scale
+    {45, 45, 171, 0, 77, 32, 48},     // '-'
+    {46, 46, 205, 0, 77, 44, 48},     // glideslope pointer
+    {47, 47, 251, 0, 77, 32, 48},     // '/'
+    {48, 48, 483, 0, 1, 24, 36},      // small 0
+    {49, 53, 381, 26, 277, 24, 36},   // small 1-5
+    {54, 57, 347, 26, 321, 24, 36},   // small 6-9
+    {59, 59, 341, 0, 181, 48, 40},    // ';'
+    {60, 60, 391, 0, 181, 64, 40},    // '<'
+    {61, 61, 457, 0, 181, 40, 40},    // tape pointer
+    {62, 62, 1, 0, 233, 36, 40},      // '>'
+    {63, 63, 39, 0, 233, 28, 40},     // '?'
+    {64, 64, 347, 0, 277, 32, 32},    // runway centreline end marker
+    {65, 70, 285, 34, 77, 32, 48},    // A-F
+    {71, 85, 1, 34, 129, 32, 48},     // G-U
+    {86, 90, 1, 34, 181, 32, 48},     // V-Z
+    {91, 91, 69, 0, 233, 344, 40},    // pitch line below the horizon
+    {92, 92, 1, 0, 277, 344, 40},     // horizon line
+    {93, 93, 1, 0, 321, 344, 40},     // pitch line above the horizon
+    {94, 94, 213, 0, 1, 40, 64},      // speedbrake command pointer
+    {95, 95, 415, 0, 233, 40, 40},    // speedbrake actual pointer
+    {96, 96, 489, 0, 77, 16, 40},     // decimal point
+    {97, 98, 451, 26, 321, 24, 36},   // a-b
+    {99, 111, 171, 26, 365, 24, 36},  // c-o
+    {112, 122, 1, 26, 409, 24, 36},   // p-z
+    {123, 123, 1, 0, 1, 104, 72},     // caged velocity vector
+    {124, 124, 457, 0, 233, 40, 40},  // guidance symbol
+    {125, 125, 107, 0, 1, 104, 72},   // velocity vector
+    {126, 126, 1, 0, 365, 168, 40},   // outer-glideslope and flare indicators
 };
 
 constexpr std::array<float, 512> BuildGlyphTable() {
@@ -189,10 +189,10 @@ HudDrawing::HudDrawing() {
         const HudQuad& q = mGlyphQuads[code] = TransformBy(mRects[code].ToQuad(), GlyphSize);
         mMaxGlyphHalfHeight = std::max({mMaxGlyphHalfHeight, q.p0.position.y, -q.p2.position.y});
         // The corners are (-w, h), (w, h), (w, -h), (-w, -h).
-        mGlyphMovesExactly[code] = q.p0.position.x != 0.0f && q.p1.position.x != 0.0f &&
-                                   q.p0.position.y != 0.0f && q.p2.position.y != 0.0f &&
-                                   q.p0.position.x == q.p3.position.x && q.p1.position.x == q.p2.position.x &&
-                                   q.p0.position.y == q.p1.position.y && q.p2.position.y == q.p3.position.y;
+        mGlyphMovesExactly[code] = q.p0.position.x != 0.0f && q.p1.position.x != 0.0f && q.p0.position.y != 0.0f &&
+                                   q.p2.position.y != 0.0f && q.p0.position.x == q.p3.position.x &&
+                                   q.p1.position.x == q.p2.position.x && q.p0.position.y == q.p1.position.y &&
+                                   q.p2.position.y == q.p3.position.y;
     }
     for (std::size_t i = 0; i < mIndices.size(); ++i) mIndices[i] = static_cast<std::int32_t>(i);
 }

@@ -74,7 +74,9 @@ inline HudVertex TransformBy(float s, const HudVertex& v) { return {v.position *
 struct HudTriangle {
     HudVertex p0, p1, p2;
 
-    HudTriangle ToEdgeSpace(ClipEdge edge) const { return {p0.ToEdgeSpace(edge), p1.ToEdgeSpace(edge), p2.ToEdgeSpace(edge)}; }
+    HudTriangle ToEdgeSpace(ClipEdge edge) const {
+        return {p0.ToEdgeSpace(edge), p1.ToEdgeSpace(edge), p2.ToEdgeSpace(edge)};
+    }
     // The same triangle turned cyclically (winding kept) so that p2 has the largest x.
     HudTriangle MaxXLast() const;
 };

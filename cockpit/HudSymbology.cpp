@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -181,8 +181,8 @@ void DrawReadouts(HudDrawing& d, const Config& c) {
     }
     if (Lit(c.showDigitalAirspeed)) {
         const Text t = Decimal(Truncate(c.airspeed + 0.5f));
-        d.DrawText(t.view(), c.velocityVector.x - 334.6875f - 80.0f * Length(t), c.velocityVector.y + 133.875f,
-                   kLarge, G);
+        d.DrawText(t.view(), c.velocityVector.x - 334.6875f - 80.0f * Length(t), c.velocityVector.y + 133.875f, kLarge,
+                   G);
     }
     if (Lit(c.showNormalAcceleration)) {
         const HudSymbology::NormalAcceleration n = HudSymbology::NormalAccelerationText(c.normalAcceleration);

@@ -34,8 +34,7 @@ public:
     // Appends every visible element of `c` to `d` (whose frame has begun).
     // `runwayToHud` maps runway points (feet) into the tilted eye frame; without
     // it the runway overlay is left out.
-    static void DrawElements(HudDrawing& d, const HudBehaviour::HudConfig& c,
-                             const engine::Matrix4x4* runwayToHud);
+    static void DrawElements(HudDrawing& d, const HudBehaviour::HudConfig& c, const engine::Matrix4x4* runwayToHud);
 
     // The digital altitude: whole feet below 41, tens up to 399, hundreds up to
     // 999, then hundreds in steps of 200, each rounded up; "R" for a radar altitude.
@@ -75,7 +74,8 @@ public:
     // the scales. The count written to `out`.
     static int PitchLadder(float pitch, bool scales, LadderLine (&out)[MaxLadderLines]);
     // Renders the record offscreen through the GL backend, green on black
-    // (nullptr with *error when that fails), PictureSize pixels square covering HUD units -PictureHalfExtent..PictureHalfExtent.
+    // (nullptr with *error when that fails), PictureSize pixels square covering HUD units
+    // -PictureHalfExtent..PictureHalfExtent.
     static constexpr int PictureSize = 1024;
     static constexpr float PictureHalfExtent = 1400.0f;
     static std::shared_ptr<engine::Texture2D> RenderPicture(const HudBehaviour::HudConfig& c,

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cockpit/CockpitVehicle.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
-#include "cockpit/CockpitVehicle.h"
 
 namespace KORV {
 
@@ -169,8 +169,7 @@ int LabelRows(float usableHeight, float spacing) {
 }
 
 void CheckTapeGrid(GlyphRenderBehaviour::HorizontalAlignment grid) {
-    if (grid != Align::LEFT && grid != Align::CENTER && grid != Align::RIGHT)
-        throw std::out_of_range("_grid");
+    if (grid != Align::LEFT && grid != Align::CENTER && grid != Align::RIGHT) throw std::out_of_range("_grid");
 }
 
 // ---- Labels of the four tapes ----
@@ -305,8 +304,7 @@ Matrix4x4 OrbiterMFDRenderBehaviour::ADIDialMatrix() {
 Matrix4x4 OrbiterMFDRenderBehaviour::ADIMatrix(const Instruments::PrimaryFlightDisplay& pfd) {
     return Matrix4x4::Translate({0.0f, 0.35f, 0.0f}) * Matrix4x4::Rotate(Quaternion::Euler(-pfd.Pitch, 0.0f, 0.0f)) *
            Matrix4x4::Rotate(Quaternion::Euler(0.0f, 0.0f, pfd.Roll)) *
-           Matrix4x4::Rotate(Quaternion::Euler(0.0f, pfd.Heading - 90.0f, 0.0f)) *
-           Matrix4x4::Scale({0.6f, 0.6f, 0.6f});
+           Matrix4x4::Rotate(Quaternion::Euler(0.0f, pfd.Heading - 90.0f, 0.0f)) * Matrix4x4::Scale({0.6f, 0.6f, 0.6f});
 }
 
 Matrix4x4 OrbiterMFDRenderBehaviour::ADFBkgndMatrix() {
@@ -350,8 +348,7 @@ void OrbiterMFDRenderBehaviour::Render() {
     const float pitch = pfd.Pitch < 0.0f ? pfd.Pitch + 360.0f : pfd.Pitch;
     pen.DrawString(Format(culture, "R {0:000}", roll), float2x3::Translation(0.32f, 0.8f), Align::LEFT, 0.5f);
     pen.DrawString(Format(culture, "P {0:000}", pitch), float2x3::Translation(0.32f, 0.74f), Align::LEFT, 0.5f);
-    pen.DrawString(Format(culture, "Y {0:000}", pfd.Heading), float2x3::Translation(0.32f, 0.68f), Align::LEFT,
-                   0.5f);
+    pen.DrawString(Format(culture, "Y {0:000}", pfd.Heading), float2x3::Translation(0.32f, 0.68f), Align::LEFT, 0.5f);
     pen.DrawString("ATT: LVLH", float2x3::Translation(0.7f, 0.8f), Align::CENTER, 0.5f);
 
     const TapeLabelSource labels(*this, 500.0f);
@@ -363,8 +360,8 @@ void OrbiterMFDRenderBehaviour::Render() {
         "a", Align::RIGHT, (alpha - RoundToStep(alpha, 5.0f)) / 5.0f, 0.2f, 5, -0.72f, -0.15f, 0.18f, 0.9f,
         [&labels](int i) { return labels.AlphaLabel(i); }, [&labels] { return labels.AlphaCenter(); });
     DrawTape(
-        "H", Align::CENTER, (altitude - RoundToStep(altitude, 5000.0f)) / 5000.0f, 0.2f, 3, 0.52f, -0.15f, 0.18f,
-        0.9f, [&labels](int i) { return labels.AltitudeLabel(i); }, [&labels] { return labels.AltitudeCenter(); });
+        "H", Align::CENTER, (altitude - RoundToStep(altitude, 5000.0f)) / 5000.0f, 0.2f, 3, 0.52f, -0.15f, 0.18f, 0.9f,
+        [&labels](int i) { return labels.AltitudeLabel(i); }, [&labels] { return labels.AltitudeCenter(); });
     DrawTape(
         "H", Align::CENTER, (altitudeDot - RoundToStep(altitudeDot, 50.0f)) / 50.0f, 0.4f, 3, 0.72f, -0.15f, 0.18f,
         0.9f, [&labels](int i) { return labels.AltitudeDotLabel(i); },
@@ -376,10 +373,10 @@ void OrbiterMFDRenderBehaviour::Render() {
     pen.SetColor(PrimaryColor);
     pen.SetCharPage(0);
     // Flight-path marker, bank pointer, glide-slope pointer.
-    pen.DrawChar(u'}',
-                 float2x3::Translation(0.6f * std::sin(pfd.Beta * kDegToRad),
-                                       0.6f * std::sin(pfd.Alpha * kDegToRad) + 0.35f),
-                 0.5f);
+    pen.DrawChar(
+        u'}',
+        float2x3::Translation(0.6f * std::sin(pfd.Beta * kDegToRad), 0.6f * std::sin(pfd.Alpha * kDegToRad) + 0.35f),
+        0.5f);
     pen.DrawChar(u'.',
                  float2x3::Translation(std::clamp(pfd.bankError * 0.5f, -0.3f, 0.3f), 0.825f) *
                      float2x3::Rotation(-90.0f) * float2x3::Scale(0.4f),

@@ -117,14 +117,13 @@ public:
     // step minus i steps (values grow upward), scrolled by _offset label steps,
     // and the centre box with _renderCenter(). A _grid other than LEFT, CENTER or
     // RIGHT throws std::out_of_range naming "_grid" before anything is recorded.
-    void DrawTape(std::string_view _title, HorizontalAlignment _grid, float _offset, float _spacing,
-                  int _subdivisions, float _x, float _y, float _w, float _h, const LabelFunction& _render,
+    void DrawTape(std::string_view _title, HorizontalAlignment _grid, float _offset, float _spacing, int _subdivisions,
+                  float _x, float _y, float _w, float _h, const LabelFunction& _render,
                   const CenterFunction& _renderCenter);
     // A readout box in the upper half of (x, y, w, h), its title below it.
     void DrawReadout(float x, float y, float w, float h, std::string_view title, std::string_view value);
     // The same with the box in the lower half and the title above it.
-    void DrawReadoutTitleAbove(float x, float y, float w, float h, std::string_view title,
-                               std::string_view value);
+    void DrawReadoutTitleAbove(float x, float y, float w, float h, std::string_view title, std::string_view value);
 
     static float RoundToStep(float value, float step) { return RoundToStepHalfEven(value, step); }
 

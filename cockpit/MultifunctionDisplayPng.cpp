@@ -122,7 +122,8 @@ std::shared_ptr<Mesh> BallMesh(const Matrix4x4& matrix) {
     auto point = [](int i, int j) {
         const float lat = kPi * (static_cast<float>(i) / static_cast<float>(rings) - 0.5f);
         const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-        return Vector3{0.5f * std::cos(lat) * std::cos(lon), 0.5f * std::sin(lat), 0.5f * std::cos(lat) * std::sin(lon)};
+        return Vector3{0.5f * std::cos(lat) * std::cos(lon), 0.5f * std::sin(lat),
+                       0.5f * std::cos(lat) * std::sin(lon)};
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {

@@ -60,8 +60,7 @@ PrimaryFlightDisplay PrimaryFlightDisplay::Compute(const PrimaryFlightDisplayInp
     return r;
 }
 
-PrimaryFlightDisplay PrimaryFlightDisplay::Lerp(const PrimaryFlightDisplay& a, const PrimaryFlightDisplay& b,
-                                                float t) {
+PrimaryFlightDisplay PrimaryFlightDisplay::Lerp(const PrimaryFlightDisplay& a, const PrimaryFlightDisplay& b, float t) {
     const float c = Mathf::Min(Mathf::Max(t, 0.0f), 1.0f);
     auto mix = [c](float x, float y) { return x + (y - x) * c; };
     PrimaryFlightDisplay r;

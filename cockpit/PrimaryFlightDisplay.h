@@ -68,18 +68,18 @@ struct PrimaryFlightDisplayInput {
     AttitudeDirection Attitude;
     float OutputEquivalentAirspeedKts = 0.0f;
     // Head-up display record.
-    float GlideslopeIndicator = 0.0f;    // dots
-    engine::Vector2 Guidance;            // HUD units
+    float GlideslopeIndicator = 0.0f;  // dots
+    engine::Vector2 Guidance;          // HUD units
     // Rigid body and transform (before this step's integration).
-    engine::Vector3 Position;            // world, metres
-    engine::Vector3 Velocity;            // world, m/s
+    engine::Vector3 Position;  // world, metres
+    engine::Vector3 Velocity;  // world, m/s
     engine::Matrix4x4 WorldToBody = engine::Matrix4x4::identity();
     engine::Matrix4x4 BodyToWorld = engine::Matrix4x4::identity();
-    engine::Vector3 SpecificForce;       // body frame, m/s^2
+    engine::Vector3 SpecificForce;                // body frame, m/s^2
     engine::Vector3 Gravity{0.0f, -9.81f, 0.0f};  // the engine's, m/s^2
     // Air.
-    float Airspeed = 0.0f;               // m/s
-    float SpeedOfSound = 0.0f;           // m/s
+    float Airspeed = 0.0f;      // m/s
+    float SpeedOfSound = 0.0f;  // m/s
 };
 
 SHUTTLE_JSON_RECORD(PrimaryFlightDisplay, Heading, Pitch, Roll, AdfHeading, AdfOffset, Velocity, Alpha, Altitude,

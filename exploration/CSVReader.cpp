@@ -130,7 +130,8 @@ CSVTable CSVReader::Parse(std::string_view text, std::string source) {
             if (!fields.empty() && fields.front().second > fields.front().first) {
                 const std::size_t count = std::min(fields.size(), table.header_.size());
                 for (std::size_t j = 0; j < count; ++j) {
-                    const std::string_view raw = TrimQuotes(line.substr(fields[j].first, fields[j].second - fields[j].first));
+                    const std::string_view raw =
+                        TrimQuotes(line.substr(fields[j].first, fields[j].second - fields[j].first));
                     if (raw.find('\\') == std::string_view::npos) {
                         table.bytes_.append(raw);
                     } else {

@@ -127,8 +127,10 @@ std::vector<std::uint8_t> EncodeCatalogue(const persistHYG& catalogue) {
     catalogue.ForEachColumn([&](const ColumnInfo&, const auto& column) {
         using C = std::decay_t<decltype(column)>;
         if constexpr (std::is_same_v<C, TextColumn>) {
-            if (column.offsets().empty()) w.U32(0);  // a moved-from column: no entries
-            else w.Words(column.offsets());
+            if (column.offsets().empty())
+                w.U32(0);  // a moved-from column: no entries
+            else
+                w.Words(column.offsets());
             w.Raw(column.absentMap().data(), column.absentMap().size());
             w.Raw(column.bytes().data(), column.bytes().size());
         } else {
@@ -181,7 +183,8 @@ persistHYG DecodeCatalogue(std::span<const std::uint8_t> bytes, std::string_view
     const std::size_t crcAt = r.pos();
     const std::uint32_t stored = r.U32();
     if (r.pos() != bytes.size())
-        r.Fail(std::to_string(bytes.size() - r.pos()) + " unexpected bytes after the CRC at byte " + std::to_string(crcAt));
+        r.Fail(std::to_string(bytes.size() - r.pos()) + " unexpected bytes after the CRC at byte " +
+               std::to_string(crcAt));
     const std::uint32_t computed = Crc(bytes.first(crcAt));
     if (stored != computed) r.Fail("CRC mismatch: the content is damaged");
     return out;

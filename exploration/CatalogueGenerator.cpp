@@ -91,10 +91,14 @@ std::string SpectralType(double ci, double absmag, Draw& d) {
     std::string s(1, b->cls);
     s += static_cast<char>('0' + sub);
     const double over = absmag - MainSequenceAbsMag(ci);
-    if (over < -4.0) s += d.Chance(0.5) ? "Ib" : "Iab";
-    else if (over < -1.5) s += "III";
-    else if (over < -0.7) s += "IV";
-    else if (!d.Chance(0.15)) s += "V";  // some types carry no luminosity class
+    if (over < -4.0)
+        s += d.Chance(0.5) ? "Ib" : "Iab";
+    else if (over < -1.5)
+        s += "III";
+    else if (over < -0.7)
+        s += "IV";
+    else if (!d.Chance(0.15))
+        s += "V";  // some types carry no luminosity class
     return s;
 }
 
@@ -124,27 +128,35 @@ std::string GenerateCatalogue(int rows, std::uint32_t randomStart) {
             dist = d.Range(1.8, 25.0);
             mag = d.Range(9.0, 16.0);
         } else {
-            if (d.Chance(0.013)) dist = kNoParallax;
-            else if (d.Chance(0.004)) dist = 25.0 * std::cbrt(std::max(d.U(), 0.001));
-            else dist = std::pow(10.0, std::clamp(d.Normal(2.35, 0.42), 0.4, 3.9));
+            if (d.Chance(0.013))
+                dist = kNoParallax;
+            else if (d.Chance(0.004))
+                dist = 25.0 * std::cbrt(std::max(d.U(), 0.001));
+            else
+                dist = std::pow(10.0, std::clamp(d.Normal(2.35, 0.42), 0.4, 3.9));
             mag = d.Chance(0.015) ? d.Range(-1.5, 6.0) : std::clamp(d.Normal(8.6, 1.25), -1.5, 12.5);
         }
         mag = std::round(mag * 100.0) / 100.0;
         const double absmag = mag - 5.0 * std::log10(dist / 10.0);
 
         double ci;
-        if (dist == kNoParallax) ci = d.Chance(0.6) ? d.Range(0.9, 1.6) : d.Range(-0.25, 0.9);
-        else if (absmag < 1.5 && d.Chance(0.6)) ci = d.Range(0.9, 1.65);
-        else if (absmag < 1.5) ci = std::clamp((absmag - 1.3) / 10.0, -0.35, 0.25) + d.Normal(0.0, 0.05);
-        else ci = (absmag - 1.3) / 5.5 + d.Normal(0.0, 0.08);
+        if (dist == kNoParallax)
+            ci = d.Chance(0.6) ? d.Range(0.9, 1.6) : d.Range(-0.25, 0.9);
+        else if (absmag < 1.5 && d.Chance(0.6))
+            ci = d.Range(0.9, 1.65);
+        else if (absmag < 1.5)
+            ci = std::clamp((absmag - 1.3) / 10.0, -0.35, 0.25) + d.Normal(0.0, 0.05);
+        else
+            ci = (absmag - 1.3) / 5.5 + d.Normal(0.0, 0.08);
         ci = std::round(std::clamp(ci, -0.4, 2.2) * 1000.0) / 1000.0;
         const bool hasCi = d.Chance(0.99);
         const bool hasSpect = d.Chance(0.975);
-        const std::string spect = hasSpect ? SpectralType(ci, dist == kNoParallax ? MainSequenceAbsMag(ci) : absmag, d) : "";
+        const std::string spect =
+            hasSpect ? SpectralType(ci, dist == kNoParallax ? MainSequenceAbsMag(ci) : absmag, d) : "";
 
         // Motion: random space velocity of a disc star.
-        const double vtRa = d.Normal(0.0, 25.0), vtDec = d.Normal(0.0, 25.0);  // km/s
-        const double pmra = std::round(vtRa / (4.74047 * dist) * 1000.0 * 100.0) / 100.0;   // mas/yr
+        const double vtRa = d.Normal(0.0, 25.0), vtDec = d.Normal(0.0, 25.0);              // km/s
+        const double pmra = std::round(vtRa / (4.74047 * dist) * 1000.0 * 100.0) / 100.0;  // mas/yr
         const double pmdec = std::round(vtDec / (4.74047 * dist) * 1000.0 * 100.0) / 100.0;
         const double rv = d.Chance(0.25) ? std::round(d.Normal(0.0, 30.0) * 10.0) / 10.0 : 0.0;
 
@@ -166,9 +178,12 @@ std::string GenerateCatalogue(int rows, std::uint32_t randomStart) {
         std::string base;
         if (!isHip || (dist < 25.0 && d.Chance(0.8))) {
             const double pick = d.U();
-            if (pick < 0.55) gl = "Gl " + std::to_string(d.Int(1, 916));
-            else if (pick < 0.85) gl = "NN " + std::to_string(d.Int(3001, 4401));
-            else gl = "Wo " + std::to_string(d.Int(9001, 9851));
+            if (pick < 0.55)
+                gl = "Gl " + std::to_string(d.Int(1, 916));
+            else if (pick < 0.85)
+                gl = "NN " + std::to_string(d.Int(3001, 4401));
+            else
+                gl = "Wo " + std::to_string(d.Int(9001, 9851));
             if (!lastGl.empty() && d.Chance(0.05)) {
                 comp = 2;
                 compPrimary = id - 1;

@@ -28,10 +28,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 88> kConstel
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kGreek{{
-    {"Alp", "Alpha"}, {"Bet", "Beta"},  {"Gam", "Gamma"}, {"Del", "Delta"},   {"Eps", "Epsilon"}, {"Zet", "Zeta"},
-    {"Eta", "Eta"},   {"The", "Theta"}, {"Iot", "Iota"},  {"Kap", "Kappa"},   {"Lam", "Lambda"},  {"Mu", "Mu"},
-    {"Nu", "Nu"},     {"Xi", "Xi"},     {"Omi", "Omicron"}, {"Pi", "Pi"},     {"Rho", "Rho"},     {"Sig", "Sigma"},
-    {"Tau", "Tau"},   {"Ups", "Upsilon"}, {"Phi", "Phi"}, {"Chi", "Chi"},     {"Psi", "Psi"},     {"Ome", "Omega"},
+    {"Alp", "Alpha"}, {"Bet", "Beta"},    {"Gam", "Gamma"},   {"Del", "Delta"}, {"Eps", "Epsilon"}, {"Zet", "Zeta"},
+    {"Eta", "Eta"},   {"The", "Theta"},   {"Iot", "Iota"},    {"Kap", "Kappa"}, {"Lam", "Lambda"},  {"Mu", "Mu"},
+    {"Nu", "Nu"},     {"Xi", "Xi"},       {"Omi", "Omicron"}, {"Pi", "Pi"},     {"Rho", "Rho"},     {"Sig", "Sigma"},
+    {"Tau", "Tau"},   {"Ups", "Upsilon"}, {"Phi", "Phi"},     {"Chi", "Chi"},   {"Psi", "Psi"},     {"Ome", "Omega"},
 }};
 
 bool AllDigits(std::string_view s) {
@@ -44,8 +44,8 @@ bool AllDigits(std::string_view s) {
 // The Bayer letter spelt out, with a component number kept ("Alp-2", "Alp2" -> "Alpha-2").
 std::string BayerName(std::string_view bayer) {
     std::size_t letters = 0;
-    while (letters < bayer.size() && ((bayer[letters] >= 'A' && bayer[letters] <= 'Z') ||
-                                      (bayer[letters] >= 'a' && bayer[letters] <= 'z')))
+    while (letters < bayer.size() &&
+           ((bayer[letters] >= 'A' && bayer[letters] <= 'Z') || (bayer[letters] >= 'a' && bayer[letters] <= 'z')))
         ++letters;
     const std::string_view name = GreekLetterName(bayer.substr(0, letters));
     if (name.empty()) return {};
@@ -97,7 +97,8 @@ std::string MakeLabelFile(const CSVTable& catalogue) {
     std::array<std::size_t, 8> at{};
     for (std::size_t k = 0; k < names.size(); ++k) {
         const int j = catalogue.Column(names[k]);
-        if (j < 0) throw ImportError(catalogue.source() + ":1: no column \"" + std::string(names[k]) + "\" in the header");
+        if (j < 0)
+            throw ImportError(catalogue.source() + ":1: no column \"" + std::string(names[k]) + "\" in the header");
         at[k] = static_cast<std::size_t>(j);
     }
     std::string out = "label\n";

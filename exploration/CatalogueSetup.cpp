@@ -26,8 +26,7 @@ bool FillCatalogue(PersistedDataHYG& catalogue) {
     }
     try {
         // The import's line per row is an edit-time aid; a scene start keeps quiet.
-        persistHYG sample =
-            IngestHYG::Ingest(CSVReader::Read(kSampleCatalogue), CSVReader::Read(kSampleLabels), false);
+        persistHYG sample = IngestHYG::Ingest(CSVReader::Read(kSampleCatalogue), CSVReader::Read(kSampleLabels), false);
         const std::size_t rows = sample.RowCount();
         catalogue.Assign(std::move(sample));
         engine::Log::Warning("Star catalogue: " + why + "; imported the sample catalogue (" + std::to_string(rows) +

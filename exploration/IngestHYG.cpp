@@ -129,22 +129,29 @@ persistHYG IngestHYG::Ingest(const CSVTable& catalogue, const CSVTable& labels, 
                 if (!cell.empty()) {
                     int v = 0;
                     float f = 0.0f;
-                    if (CSVReader::ParseInt(cell, v)) in = v;
-                    else if (CSVReader::ParseFloat(cell, f)) CellError(table, i, info.csv, cell, "is a decimal value in an int column");
-                    else CellError(table, i, info.csv, cell, "is not an integer");
+                    if (CSVReader::ParseInt(cell, v))
+                        in = v;
+                    else if (CSVReader::ParseFloat(cell, f))
+                        CellError(table, i, info.csv, cell, "is a decimal value in an int column");
+                    else
+                        CellError(table, i, info.csv, cell, "is not an integer");
                 }
             } else {
                 typed = 0.0f;
                 if (!cell.empty()) {
                     float f = 0.0f;
-                    if (CSVReader::ParseFloat(cell, f)) in = f;
-                    else CellError(table, i, info.csv, cell, "is not a number");
+                    if (CSVReader::ParseFloat(cell, f))
+                        in = f;
+                    else
+                        CellError(table, i, info.csv, cell, "is not a number");
                 }
             }
             const Boxed value = SubstNull(typed, in);
             if constexpr (std::is_same_v<C, TextColumn>) {
-                if (const auto* s = std::get_if<std::string_view>(&value)) column.Append(*s);
-                else column.AppendAbsent();
+                if (const auto* s = std::get_if<std::string_view>(&value))
+                    column.Append(*s);
+                else
+                    column.AppendAbsent();
             } else if constexpr (std::is_same_v<C, std::vector<std::int32_t>>) {
                 column.push_back(std::get<int>(value));
             } else {

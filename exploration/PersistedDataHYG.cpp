@@ -38,12 +38,13 @@ HipIndex::HipIndex(const persistHYG& catalogue) {
         if (catalogue.hip[i] >= 0) byHip_.emplace_back(catalogue.hip[i], static_cast<std::int32_t>(i));
     // The catalogue lists its Hipparcos stars in HIP order, so the sort is mostly skipped.
     const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(byHip_.begin(), byHip_.end(), byNumber)) std::stable_sort(byHip_.begin(), byHip_.end(), byNumber);
+    if (!std::is_sorted(byHip_.begin(), byHip_.end(), byNumber))
+        std::stable_sort(byHip_.begin(), byHip_.end(), byNumber);
 }
 
 int HipIndex::RowOf(int hip) const {
-    const auto it = std::lower_bound(byHip_.begin(), byHip_.end(), hip,
-                                     [](const auto& e, int h) { return e.first < h; });
+    const auto it =
+        std::lower_bound(byHip_.begin(), byHip_.end(), hip, [](const auto& e, int h) { return e.first < h; });
     return it != byHip_.end() && it->first == hip ? it->second : -1;
 }
 

@@ -95,7 +95,7 @@ public:
 private:
     HipIndex hipIndex_;
     std::map<std::string, int, std::less<>> fixedRows_;  // name -> HIP, read on first use
-    std::set<std::string, std::less<>> reported_;  // fixed rows already logged as unknown
+    std::set<std::string, std::less<>> reported_;        // fixed rows already logged as unknown
     bool fixedRowsRead_ = false;
 };
 

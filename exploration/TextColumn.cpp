@@ -38,7 +38,8 @@ TextColumn TextColumn::FromParts(std::vector<std::uint32_t> offsets, std::vector
     const std::size_t n = offsets.size() - 1;
     if (absentMap.size() != (n + 7) / 8) throw std::invalid_argument("absent map has the wrong size");
     for (std::size_t i = 0; i < n; ++i) {
-        if (offsets[i + 1] < offsets[i]) throw std::invalid_argument("text offsets decrease at entry " + std::to_string(i));
+        if (offsets[i + 1] < offsets[i])
+            throw std::invalid_argument("text offsets decrease at entry " + std::to_string(i));
         const bool absent = (absentMap[i >> 3] >> (i & 7)) & 1u;
         if (absent && offsets[i + 1] != offsets[i])
             throw std::invalid_argument("absent text entry " + std::to_string(i) + " holds bytes");

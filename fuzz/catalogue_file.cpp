@@ -1,20 +1,22 @@
 // libFuzzer harness: the persisted star catalogue
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include "exploration/CatalogueFile.h"
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 namespace {
 // The input as a file, for readers that take a path.
 std::filesystem::path AsFile(std::string_view text, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shuttle-fuzz-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("shuttle-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories((dir / name).parent_path());
     const std::filesystem::path file = dir / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     return file;
 }
 }  // namespace

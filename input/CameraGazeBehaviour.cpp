@@ -54,9 +54,8 @@ void CameraGazeBehaviour::CastSingle() {
 
 void CameraGazeBehaviour::CastAll() {
     const engine::Transform& self = transform();
-    const std::vector<engine::RaycastHit> hits =
-        engine::Physics::RaycastAll(self.position(), self.forward(), raycastDistance, uiInteractionLayer,
-                                    engine::QueryTriggerInteraction::Collide);
+    const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
+        self.position(), self.forward(), raycastDistance, uiInteractionLayer, engine::QueryTriggerInteraction::Collide);
     if (hits.empty()) {
         ShowCrosshair(false);
         return;

@@ -14,7 +14,8 @@
 class DefaultPlatformInput : public engine::Component {
 public:
     std::string editorSuffix = "_Editor";
-    ZELT::Input::S_InputManager::InputDevice InputDevices = ZELT::Input::S_InputManager::InputDevice::Keyboard_And_Mouse;
+    ZELT::Input::S_InputManager::InputDevice InputDevices =
+        ZELT::Input::S_InputManager::InputDevice::Keyboard_And_Mouse;
 
     // "" for Oculus_Touch, else "_Editor".
     void SetEditorSuffix();

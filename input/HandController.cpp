@@ -23,11 +23,25 @@ engine::XRRuntime* Xr() {
 
 HandController::Side HandController::SideOf(bool isLeft) {
     if (isLeft) {
-        return Side{leftHand,        _leftHandTransform, leftHandRenderer, leftInteractionTarget, leftHandSpawnedObject,
-                    leftHandTemplate, leftInterpolant,    leftTimer,        true};
+        return Side{leftHand,
+                    _leftHandTransform,
+                    leftHandRenderer,
+                    leftInteractionTarget,
+                    leftHandSpawnedObject,
+                    leftHandTemplate,
+                    leftInterpolant,
+                    leftTimer,
+                    true};
     }
-    return Side{rightHand,        rightHandTransform, rightHandRenderer, rightInteractionTarget, rightHandSpawnedObject,
-                rightHandTemplate, rightInterpolant,   rightTimer,        false};
+    return Side{rightHand,
+                rightHandTransform,
+                rightHandRenderer,
+                rightInteractionTarget,
+                rightHandSpawnedObject,
+                rightHandTemplate,
+                rightInterpolant,
+                rightTimer,
+                false};
 }
 
 engine::Transform* HandController::LeftHandTransform() const {
@@ -107,7 +121,8 @@ void HandController::TrackHand(Side side) {
         model->SetPosition(engine::Vector3::Lerp(hand->position(), pivot->position(), side.interpolant));
         model->SetRotation(engine::Quaternion::Slerp(hand->rotation(), pivot->rotation(), side.interpolant));
     } else {
-        model->SetLocalPosition(engine::Vector3::Lerp(model->localPosition(), engine::Vector3::zero(), side.interpolant));
+        model->SetLocalPosition(
+            engine::Vector3::Lerp(model->localPosition(), engine::Vector3::zero(), side.interpolant));
         model->SetLocalRotation(
             engine::Quaternion::Slerp(model->localRotation(), engine::Quaternion::identity(), side.interpolant));
     }

@@ -16,8 +16,7 @@ void ImageFillOnGaze::OnEnable() {
 
 void ImageFillOnGaze::OnDisable() {
     if (S_InputManager* hub = S_InputManager::Instance()) {
-        hub->RegisterAction(InputButtonType::Select, InputPressType::Down, this, &ImageFillOnGaze::OnSelectDown,
-                            false);
+        hub->RegisterAction(InputButtonType::Select, InputPressType::Down, this, &ImageFillOnGaze::OnSelectDown, false);
     }
 }
 

@@ -78,18 +78,12 @@ void AxisLogger::Update() {
 
 const std::vector<ButtonLogger::Entry>& ButtonLogger::Entries() {
     static const std::vector<Entry> entries = {
-        {InputButtonType::Select, "Select Pressed"},
-        {InputButtonType::Button0, "Button0 Pressed"},
-        {InputButtonType::Button1, "Button1 Pressed"},
-        {InputButtonType::Button2, "Button2 Pressed"},
-        {InputButtonType::Button3, "Button3 Pressed"},
-        {InputButtonType::Button4, "Button4 Pressed"},
-        {InputButtonType::Button5, "Button5 Pressed"},
-        {InputButtonType::Options, "Options Pressed"},
-        {InputButtonType::Recentre, "Recenter Pressed"},
-        {InputButtonType::LeftTrigger, "LTrigger Pressed"},
-        {InputButtonType::RightTrigger, "RTrigger Pressed"},
-        {InputButtonType::LeftStickPress, "LStick Pressed"},
+        {InputButtonType::Select, "Select Pressed"},          {InputButtonType::Button0, "Button0 Pressed"},
+        {InputButtonType::Button1, "Button1 Pressed"},        {InputButtonType::Button2, "Button2 Pressed"},
+        {InputButtonType::Button3, "Button3 Pressed"},        {InputButtonType::Button4, "Button4 Pressed"},
+        {InputButtonType::Button5, "Button5 Pressed"},        {InputButtonType::Options, "Options Pressed"},
+        {InputButtonType::Recentre, "Recenter Pressed"},      {InputButtonType::LeftTrigger, "LTrigger Pressed"},
+        {InputButtonType::RightTrigger, "RTrigger Pressed"},  {InputButtonType::LeftStickPress, "LStick Pressed"},
         {InputButtonType::RightStickPress, "RStick Pressed"},
     };
     return entries;

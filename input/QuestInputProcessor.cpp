@@ -69,7 +69,8 @@ void QuestInputProcessor::UpdateInput() { UpdateStandardButtons(); }
 void QuestInputProcessor::UpdateStandardButtons() {
     using B = engine::HeadsetSdk::Button;
     auto& m = _m;
-    CheckTriggerAsButton(L, m.leftSelect, m.OnLeftSelectButtonDown, m.OnLeftSelectButtonUp, m.OnLeftSelectButtonPressed);
+    CheckTriggerAsButton(L, m.leftSelect, m.OnLeftSelectButtonDown, m.OnLeftSelectButtonUp,
+                         m.OnLeftSelectButtonPressed);
     CheckTriggerAsButton(R, m.rightSelect, m.OnRightSelectButtonDown, m.OnRightSelectButtonUp,
                          m.OnRightSelectButtonPressed);
     DigitalButton(B::One, R, m.button0, m.OnButton0Down, m.OnButton0Up, m.OnButton0Pressed);
@@ -81,8 +82,7 @@ void QuestInputProcessor::UpdateStandardButtons() {
     DigitalButton(B::Start, L, m.button7, m.OnButton7Down, m.OnButton7Up, m.OnButton7Pressed);
     DigitalButton(B::PrimaryThumbstick, R, m.rightStickPress, m.OnRightStickDown, m.OnRightStickUp,
                   m.OnRightStickPressed);
-    DigitalButton(B::PrimaryThumbstick, L, m.leftStickPress, m.OnLeftStickDown, m.OnLeftStickUp,
-                  m.OnLeftStickPressed);
+    DigitalButton(B::PrimaryThumbstick, L, m.leftStickPress, m.OnLeftStickDown, m.OnLeftStickUp, m.OnLeftStickPressed);
 }
 
 float QuestInputProcessor::GetAxis(InputAxisType axisType) {

@@ -55,8 +55,8 @@ public:
 
 private:
     void UpdateStandardButtons();
-    void DigitalButton(engine::HeadsetSdk::Button button, Controller controller, bool& flag,
-                       engine::Event<>& down, engine::Event<>& up, engine::Event<>& pressed);
+    void DigitalButton(engine::HeadsetSdk::Button button, Controller controller, bool& flag, engine::Event<>& down,
+                       engine::Event<>& up, engine::Event<>& pressed);
     float Trigger(Controller controller) const;
     engine::Vector2 Stick(Controller controller) const;
 };

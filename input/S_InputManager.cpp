@@ -42,7 +42,8 @@ engine::Event<>& S_InputManager::EventFor(InputButtonType inputType, InputPressT
         engine::Event<> S_InputManager::*held;
     };
     static const Row rows[] = {
-        {&S_InputManager::OnSelectButtonDown, &S_InputManager::OnSelectButtonUp, &S_InputManager::OnSelectButtonPressed},
+        {&S_InputManager::OnSelectButtonDown, &S_InputManager::OnSelectButtonUp,
+         &S_InputManager::OnSelectButtonPressed},
         {&S_InputManager::OnLeftSelectButtonDown, &S_InputManager::OnLeftSelectButtonUp,
          &S_InputManager::OnLeftSelectButtonPressed},
         {&S_InputManager::OnRightSelectButtonDown, &S_InputManager::OnRightSelectButtonUp,

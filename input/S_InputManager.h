@@ -107,8 +107,8 @@ public:
     static bool TryRegisterAction(InputButtonType inputType, InputPressType pressType, Callback callback,
                                   bool registering);
     template <class T>
-    static bool TryRegisterAction(InputButtonType inputType, InputPressType pressType, T* owner,
-                                  void (T::*method)(), bool registering) {
+    static bool TryRegisterAction(InputButtonType inputType, InputPressType pressType, T* owner, void (T::*method)(),
+                                  bool registering) {
         return TryRegisterAction(inputType, pressType, Callback(owner, method), registering);
     }
 

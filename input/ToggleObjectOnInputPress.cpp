@@ -30,8 +30,6 @@ void ToggleObjectOnInputPress::ToggleObjects() {
     }
 }
 
-void ToggleObjectOnInputPress::RemapReferences(const engine::RemapTable& table) {
-    table.Remap(objectsToToggle);
-}
+void ToggleObjectOnInputPress::RemapReferences(const engine::RemapTable& table) { table.Remap(objectsToToggle); }
 
 }  // namespace ZELT::Input

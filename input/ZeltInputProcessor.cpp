@@ -86,8 +86,7 @@ void ZeltInputProcessor::UpdateInput() {
     Row(Raw("Button7" + s), m.button7, m.OnButton7Down, m.OnButton7Up, m.OnButton7Pressed);
     Row(Raw("LeftStickPress" + s), m.leftStickPress, m.OnLeftStickDown, m.OnLeftStickUp, m.OnLeftStickPressed);
     Row(Raw("RightStickPress" + s), m.rightStickPress, m.OnRightStickDown, m.OnRightStickUp, m.OnRightStickPressed);
-    Row(Raw("Recentre" + s), m.recentreButton, m.OnRecentreButtonDown, m.OnRecentreButtonUp,
-        m.OnRecentreButtonPressed);
+    Row(Raw("Recentre" + s), m.recentreButton, m.OnRecentreButtonDown, m.OnRecentreButtonUp, m.OnRecentreButtonPressed);
     m.SetGyro(GetGyro());
 }
 

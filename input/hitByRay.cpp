@@ -23,10 +23,9 @@ void hitByRay::Update() {
             UITrig = true;
         }
         engine::InputSystem* input = engine::InputSystem::CurrentOrNull();
-        if (input != nullptr &&
-            (input->headset().GetDown(engine::HeadsetSdk::Button::PrimaryIndexTrigger,
-                                      engine::HeadsetSdk::Controller::Right) ||
-             input->GetKeyDown(engine::KeyCode::Space)))
+        if (input != nullptr && (input->headset().GetDown(engine::HeadsetSdk::Button::PrimaryIndexTrigger,
+                                                          engine::HeadsetSdk::Controller::Right) ||
+                                 input->GetKeyDown(engine::KeyCode::Space)))
             button->onClick.Invoke();
     }
     hit = false;

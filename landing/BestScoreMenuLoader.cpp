@@ -58,7 +58,8 @@ void BestScoreMenuLoader::FillRow(engine::Object& row, const BestScoreData& reco
     if (rating >= 1 && rating <= 3) {
         static constexpr const char* kStars[] = {"PerformanceStar1", "PerformanceStar2", "PerformanceStar3"};
         for (int s = 0; s < rating; ++s) {
-            if (auto* image = engine::ui::FindChildComponent<engine::ui::Image>(row, kStars[s])) image->SetSprite(_RatingStar);
+            if (auto* image = engine::ui::FindChildComponent<engine::ui::Image>(row, kStars[s]))
+                image->SetSprite(_RatingStar);
         }
     }
     const std::string& location = record.GetLocation();

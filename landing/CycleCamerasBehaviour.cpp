@@ -435,9 +435,9 @@ engine::Routine CycleCamerasBehaviour::PingpongCamController() {
     while (true) {
         engine::Transform* camera = _pingpongCameraTransform.get();
         if (camera && Orbiter()) {
-            const Vector3 p = Orbiter()->position() + Vector3{multipliers.x * std::sin(ax),
-                                                              multipliers.y * std::sin(ay),
-                                                              multipliers.z * std::cos(az)};
+            const Vector3 p =
+                Orbiter()->position() +
+                Vector3{multipliers.x * std::sin(ax), multipliers.y * std::sin(ay), multipliers.z * std::cos(az)};
             camera->SetPosition(Vector3{p.x, std::max(p.y, Floor()), p.z});
             const float dt = engine::Time::deltaTime();
             az += dt * 0.175f;
@@ -457,8 +457,7 @@ engine::Routine CycleCamerasBehaviour::AtcCamController() {
     } else if (!pivot) {
         Log::Warning("No object tagged ATCPivot: the tower camera stays where it is");
     }
-    Log::Message("Starting ATC Replay Camera (position: " + VectorText(camera ? camera->position() : Vector3{}) +
-                 ")");
+    Log::Message("Starting ATC Replay Camera (position: " + VectorText(camera ? camera->position() : Vector3{}) + ")");
     while (true) {
         if (_atcCameraTransform) LookAtOrbiter(*_atcCameraTransform);
         co_await engine::NextFrame{};
@@ -535,7 +534,8 @@ engine::Routine CycleCamerasBehaviour::ApplyNextFrame() {
 void CycleCamerasBehaviour::ResetForegroundParent(Cameras& cam) {
     Log::Message("RESETTING FOREGROUND PARENT");
     if (!_foregroundRenderer) return;
-    if (cam.camPivots.size() > 1 && cam.camPivots[1]) _foregroundRenderer->transform().SetParent(cam.camPivots[1].get(), false);
+    if (cam.camPivots.size() > 1 && cam.camPivots[1])
+        _foregroundRenderer->transform().SetParent(cam.camPivots[1].get(), false);
     _foregroundRenderer->SetEnabled(true);
     if (_backgroundRenderer) _backgroundRenderer->SetCullingMask(externalNoOrbiterMask);
 }

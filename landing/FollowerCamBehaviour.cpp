@@ -28,8 +28,7 @@ void FollowerCamBehaviour::LateUpdate() {
         rig.SetPosition(rest);
     } else {
         const engine::Vector3 local = DefaultPosition->localPosition();
-        const engine::Vector3 offset =
-            velocity * (1.0f / (m - 1.0f)) * local.z * (std::sqrt(m * 0.005f) + 1.0f);
+        const engine::Vector3 offset = velocity * (1.0f / (m - 1.0f)) * local.z * (std::sqrt(m * 0.005f) + 1.0f);
         const engine::Vector3 target = transform().position() + offset + engine::Vector3{0.0f, local.y, 0.0f};
         rig.SetPosition(engine::Vector3::Lerp(rest, target, w));
     }

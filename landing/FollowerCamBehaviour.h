@@ -5,9 +5,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Object.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
+#include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 
 class FollowerCamBehaviour : public engine::Component {

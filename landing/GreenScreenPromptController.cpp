@@ -38,8 +38,8 @@ void GreenScreenPromptController::Start() {
                     Panel::Jettison})
         SetVisible(RendererOf(p), false);
     SetVisible(_promptHUDApplyWheelbrakesMeshRenderer, false);
-    _mArmGear = _mArmChute = _mDeployGear = _mApplySpeedbrake = _mDeployChute = _mJettisonChute =
-        _mApplyWheelbrakes = false;
+    _mArmGear = _mArmChute = _mDeployGear = _mApplySpeedbrake = _mDeployChute = _mJettisonChute = _mApplyWheelbrakes =
+        false;
     if (engine::Object* backing = BackingMasterGO.get()) backing->SetActive(false);
     if (engine::Object* analog = world().Find("AnalogRenderer"))
         _oair = analog->GetComponent<KORV::OrbiterAnalogInstrumentRenderBehaviour>();
@@ -56,7 +56,8 @@ engine::Routine GreenScreenPromptController::FindOrbiter() {
 }
 
 void GreenScreenPromptController::ReadAltitude() {
-    if (const KORV::OrbiterImplementation* orbiter = mOrbiterImpl.get()) altitude = orbiter->OutputChannels().AltitudeFt;
+    if (const KORV::OrbiterImplementation* orbiter = mOrbiterImpl.get())
+        altitude = orbiter->OutputChannels().AltitudeFt;
 }
 
 void GreenScreenPromptController::FixedUpdate() {

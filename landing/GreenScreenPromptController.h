@@ -43,15 +43,15 @@ public:
     engine::Handle<engine::MeshRenderer> _promptHUDApplyWheelbrakesMeshRenderer;
     engine::Handle<engine::Object> BackingMasterGO;
 
-    engine::RoutineHandle _armGearCR, _armChuteCR, _deployGearCR, _applySpeadbrakeCR, _deployChuteCR,
-        _jettisonChuteCR, _applyWheelbrakesCR;
+    engine::RoutineHandle _armGearCR, _armChuteCR, _deployGearCR, _applySpeadbrakeCR, _deployChuteCR, _jettisonChuteCR,
+        _applyWheelbrakesCR;
 
     int FlashQuantity = 5;
     float altitude = 1e8f;  // feet
     bool mOrbiterImplFound = false;
     bool CanJettisonChute = false;
-    bool _mArmGear = false, _mArmChute = false, _mDeployGear = false, _mApplySpeedbrake = false,
-         _mDeployChute = false, _mJettisonChute = false, _mApplyWheelbrakes = false;
+    bool _mArmGear = false, _mArmChute = false, _mDeployGear = false, _mApplySpeedbrake = false, _mDeployChute = false,
+         _mJettisonChute = false, _mApplyWheelbrakes = false;
     bool _autoSpeedBrake = false;
 
     void AutoSpeedBrakeOn(bool s) { _autoSpeedBrake = s; }

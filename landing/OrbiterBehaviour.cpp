@@ -9,22 +9,13 @@
 #include "cockpit/AnalogInstruments.h"
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/data/DataFolders.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "landing/AllLandingsTrophyManager.h"
-#include "landing/CycleCamerasBehaviour.h"
-#include "landing/ScoreSheet.h"
-#include "landing/data/BestScoreData.h"
-#include "landing/data/SerializableReplay.h"
-#include "shell/ScriptableEvent.h"
-#include "shell/interaction/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/DataFolders.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -35,6 +26,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "flight/gear/ILandingGear.h"
 #include "flight/gear/UniversalWheel.h"
 #include "flight/guidance/HAC.h"
@@ -42,11 +35,18 @@
 #include "input/Haptics.h"
 #include "input/InputMapper.h"
 #include "input/S_InputManager.h"
+#include "landing/AllLandingsTrophyManager.h"
+#include "landing/CycleCamerasBehaviour.h"
 #include "landing/GreenScreenPromptController.h"
+#include "landing/ScoreSheet.h"
 #include "landing/WarningLamps.h"
+#include "landing/data/BestScoreData.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "landing/data/SerializableReplay.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "shell/GlobalSettings.h"
+#include "shell/ScriptableEvent.h"
+#include "shell/interaction/SceneLoader.h"
 
 namespace {
 
@@ -231,8 +231,9 @@ void OrbiterBehaviour::Start() {
     engine::Shader::SetGlobalFloat("_ChuteGroundLevel", runway->position().y + 0.1f);
     engine::Shader::SetGlobalColor("_ChuteLineColor", night ? engine::Color{0.25f, 0.25f, 0.0f, 0.125f}
                                                             : engine::Color{0.75f, 0.75f, 0.0f, 0.25f});
-    engine::Shader::SetGlobalVector("_WorldspaceApproachDirection",
-                                    engine::Vector4(runway->TransformDirection({0.0f, 0.34202012f, -0.9396926f}), 0.0f));
+    engine::Shader::SetGlobalVector(
+        "_WorldspaceApproachDirection",
+        engine::Vector4(runway->TransformDirection({0.0f, 0.34202012f, -0.9396926f}), 0.0f));
 
     // 7. Gear.
     KORV::ILandingGear* gear = orbiter->LandingGear();
@@ -242,7 +243,8 @@ void OrbiterBehaviour::Start() {
     gear->WheelsStop().Add([this](KORV::ILandingGear*) { OnWheelsStop(); });
 
     // 8. Approach corridor.
-    if (!VXA::Ground::PersistentLandingSettings::glideslopedisabled) navigation->DrawGlideslope(scenery->Glideslope.get());
+    if (!VXA::Ground::PersistentLandingSettings::glideslopedisabled)
+        navigation->DrawGlideslope(scenery->Glideslope.get());
 
     // 9. Replay camera root.
     if (engine::Transform* root = replayCameraRoot.get()) {
@@ -272,14 +274,16 @@ void OrbiterBehaviour::Start() {
     mRightVortex = MakeVortex(RightWingtip, fx);
 
     // 13. Automation: the held selection's, else the preset's own.
-    orbiter->InputChannels().AutoPilot = mAutoSettings && mAutoSettings->autoPilotConfig
-                                             ? mAutoSettings->autoPilotConfig
-                                             : Preset.AutoPilotConfig;
+    orbiter->InputChannels().AutoPilot =
+        mAutoSettings && mAutoSettings->autoPilotConfig ? mAutoSettings->autoPilotConfig : Preset.AutoPilotConfig;
 
     // 14. Lamps, instruments, pilot view, runway ends, gear sounds.
-    if (engine::Object* o = ObjectNamed(w, "ArmLandingLightOff")) mGearArmedLamp = o->GetComponent<ArmLandingLightController>();
-    if (engine::Object* o = ObjectNamed(w, "LandingGearBackground")) mGearLights = o->GetComponent<LandingGearLightsController>();
-    if (engine::Object* o = ObjectNamed(w, "ChuteButtonBacking")) mChuteLamps = o->GetComponent<ChuteWarningController>();
+    if (engine::Object* o = ObjectNamed(w, "ArmLandingLightOff"))
+        mGearArmedLamp = o->GetComponent<ArmLandingLightController>();
+    if (engine::Object* o = ObjectNamed(w, "LandingGearBackground"))
+        mGearLights = o->GetComponent<LandingGearLightsController>();
+    if (engine::Object* o = ObjectNamed(w, "ChuteButtonBacking"))
+        mChuteLamps = o->GetComponent<ChuteWarningController>();
     if (engine::Object* o = ObjectNamed(w, "AnalogRenderer"))
         mAnalog = o->GetComponent<KORV::OrbiterAnalogInstrumentRenderBehaviour>();
     if (engine::Object* o = ObjectNamed(w, "PilotPOVPosition")) {
@@ -287,8 +291,10 @@ void OrbiterBehaviour::Start() {
         mPilotPOVRest = o->transform().position();
     }
     CollectRunwayEndColliders();
-    if (engine::Object* o = ObjectNamed(w, "RightGear")) mMainGearTouchdownAudio = o->GetComponent<engine::AudioSource>();
-    if (engine::Object* o = ObjectNamed(w, "NoseGear")) mNoseWheelTouchdownAudio = o->GetComponent<engine::AudioSource>();
+    if (engine::Object* o = ObjectNamed(w, "RightGear"))
+        mMainGearTouchdownAudio = o->GetComponent<engine::AudioSource>();
+    if (engine::Object* o = ObjectNamed(w, "NoseGear"))
+        mNoseWheelTouchdownAudio = o->GetComponent<engine::AudioSource>();
 
     // 15. The random generator from the scene's start value, so that runs repeat.
     engine::Random::InitState(static_cast<int>(RandomStartValue));
@@ -446,7 +452,8 @@ void OrbiterBehaviour::Update() {
     if (const KORV::SceneryDescriptor* scenery = mScenery.get())
         if (const engine::Light* sun = scenery->Sun.get())
             if (engine::Transform* deckSun = flightdeckSun.get())
-                deckSun->SetLocalRotation(engine::Quaternion::Inverse(transform().rotation()) * sun->transform().localRotation());
+                deckSun->SetLocalRotation(engine::Quaternion::Inverse(transform().rotation()) *
+                                          sun->transform().localRotation());
 
     engine::ParticleSystem* left = mLeftVortex.get();
     engine::ParticleSystem* right = mRightVortex.get();
@@ -464,7 +471,8 @@ void OrbiterBehaviour::Update() {
         for (const auto& v : vortices) {
             const float alpha = VortexAlpha(v.aoa, v.airflow.magnitude());
             v.system->main().startColor = engine::Color{1.0f, 1.0f, 1.0f, alpha};
-            if (alpha > 0.0f) v.system->transform().SetRotation(engine::Quaternion::LookRotation(v.airflow, Vector3::up()));
+            if (alpha > 0.0f)
+                v.system->transform().SetRotation(engine::Quaternion::LookRotation(v.airflow, Vector3::up()));
         }
     }
 
@@ -643,7 +651,8 @@ void OrbiterBehaviour::CrashReaction() {
         orbiter->Audio->DisableOutside();
     }
     if (orbiter)
-        if (engine::Rigidbody* body = orbiter->Rigidbody()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+        if (engine::Rigidbody* body = orbiter->Rigidbody())
+            body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     if (CycleCamerasBehaviour* cams = cameraSets.get()) {
         cams->ToggleCrashStateCam(true, true);
         cams->SwitchUIScreens();
@@ -659,9 +668,11 @@ void OrbiterBehaviour::PlaceReplayCamera() {
     const engine::Rigidbody* body = orbiter->Rigidbody();
     const engine::Transform* runway = mRunwayCenterAndOrientation.get();
     if (!body || !runway) return;
-    const Vector3 origin = body->position() + runway->TransformVector({30.0f, 0.0f, 0.0f}) + Vector3{0.0f, 100.0f, 0.0f};
+    const Vector3 origin =
+        body->position() + runway->TransformVector({30.0f, 0.0f, 0.0f}) + Vector3{0.0f, 100.0f, 0.0f};
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, Vector3{0.0f, -1.0f, 0.0f}, hit, 200.0f, engine::LayerMask::GetMask({"Scenery"})))
+    if (!engine::Physics::Raycast(origin, Vector3{0.0f, -1.0f, 0.0f}, hit, 200.0f,
+                                  engine::LayerMask::GetMask({"Scenery"})))
         return;
     const Vector3 place = hit.point + Vector3{0.0f, 7.0f, 0.0f};
     if (engine::Transform* root = replayCameraRoot.get()) root->SetPosition(place);
@@ -690,8 +701,8 @@ OrbiterBehaviour::ScoreAdjustment OrbiterBehaviour::AdjustScore(int base, bool u
     a.GlideslopeBonus = glideslopeDisabled ? 0 : b;
     a.HUDBonus = showHUD ? 0 : b;
     a.Penalty = timesOverspeed * perOverspeedPenalty;
-    const long long total = static_cast<long long>(base) + a.GyroBonus + a.StabilityBonus + a.GlideslopeBonus +
-                            a.HUDBonus - a.Penalty;
+    const long long total =
+        static_cast<long long>(base) + a.GyroBonus + a.StabilityBonus + a.GlideslopeBonus + a.HUDBonus - a.Penalty;
     a.Final = static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
     return a;
 }
@@ -729,9 +740,9 @@ engine::Routine OrbiterBehaviour::ScoreRoutine() {
 
     mScore.ComputeScore();
     const bool showHUD = mAutoSettings ? mAutoSettings->showHUD : true;
-    const ScoreAdjustment adj =
-        AdjustScore(mScore.NumericalScore, Settings::usingGyro, Settings::stabilityAugmentation,
-                    Settings::glideslopedisabled, showHUD, mTimesShuttleOverspeed, card ? card->PerOverspeedPenalty : 0);
+    const ScoreAdjustment adj = AdjustScore(mScore.NumericalScore, Settings::usingGyro, Settings::stabilityAugmentation,
+                                            Settings::glideslopedisabled, showHUD, mTimesShuttleOverspeed,
+                                            card ? card->PerOverspeedPenalty : 0);
     mScore.NumericalScore = adj.Final;
     if (card) {
         card->GyroBonusAmount = adj.GyroBonus;
@@ -798,7 +809,8 @@ void OrbiterBehaviour::HandleTrophies() {
                                                                                  : LandingLocation::WhiteSands;
     const KORV::SceneryDescriptor* scenery = mScenery.get();
     const bool night = scenery && scenery->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT;
-    VXA::Ground::AllLandingsTrophyManager::RegisterLandingPlayed(location, night ? LandingTime::Night : LandingTime::Day);
+    VXA::Ground::AllLandingsTrophyManager::RegisterLandingPlayed(location,
+                                                                 night ? LandingTime::Night : LandingTime::Day);
 }
 
 void OrbiterBehaviour::OutcomeCheck() {

@@ -125,9 +125,7 @@ public:
     void _pitch(float v) { mPitch = v; }
     float _roll() const { return mRoll; }
     void _roll(float v) { mRoll = v; }
-    static float ConvertRange(float a, float b, float c, float d, float v) {
-        return (v - a) * ((d - c) / (b - a)) + c;
-    }
+    static float ConvertRange(float a, float b, float c, float d, float v) { return (v - a) * ((d - c) / (b - a)) + c; }
     // Sets the object active or inactive once the unscaled time counted exceeds the delay.
     engine::Routine DelayObjectEnable(float delay, engine::Object* object, bool enable);
 
@@ -170,9 +168,8 @@ public:
     struct ScoreAdjustment {
         int GyroBonus = 0, StabilityBonus = 0, GlideslopeBonus = 0, HUDBonus = 0, Penalty = 0, Final = 0;
     };
-    static ScoreAdjustment AdjustScore(int base, bool usingGyro, bool stabilityAugmentation,
-                                       bool glideslopeDisabled, bool showHUD, int timesOverspeed,
-                                       int perOverspeedPenalty);
+    static ScoreAdjustment AdjustScore(int base, bool usingGyro, bool stabilityAugmentation, bool glideslopeDisabled,
+                                       bool showHUD, int timesOverspeed, int perOverspeedPenalty);
     // The card's message after an overshoot: the gear message wins when the pilot neither armed
     // nor deployed the gear.
     static std::string OvershootMessage(bool gearArmed, bool gearDeployed);

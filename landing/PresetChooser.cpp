@@ -4,15 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
-#include "orbiter/OrbiterImplementation.h"
-#include "engine/runtime/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Object.h"
 #include "engine/runtime/Remap.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Templates.h"
 #include "flight/scenery/SceneryDescriptor.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "orbiter/OrbiterImplementation.h"
 
 void PresetChooser::Start() {
     if (startWithReplay && (!pathToReplayFile.empty() || replayTextAsset) && ReplayStart()) return;
@@ -46,7 +46,9 @@ std::optional<SerializableReplay> PresetChooser::ReadReplay(const std::optional<
         error = source + ": no recorded frames";
         return std::nullopt;
     }
-    auto finite = [](const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    auto finite = [](const engine::Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
     for (size_t i = 0; i < record.replayData.size(); ++i) {
         const auto& c = record.replayData[i].vehicleConfig;
         const engine::Quaternion& q = c.VehicleRotation;

@@ -23,8 +23,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "flight/guidance/Score.h"
-#include "shell/TrophyManager.h"
 #include "shell/MaterialFader.h"
+#include "shell/TrophyManager.h"
 
 class ScoreSheet : public engine::Component {
 public:

@@ -3,9 +3,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
+#include "flight/control/SurfaceActuator.h"
 #include "flight/gear/ILandingGear.h"
 #include "flight/guidance/Navigation.h"
-#include "flight/control/SurfaceActuator.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
 

@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "cockpit/AudioController.h"
+#include "cockpit/AudioSourcesBehaviour.h"
+#include "cockpit/HudBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
 #include "engine/physics/Physics.h"
@@ -13,15 +16,12 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
-#include "cockpit/AudioController.h"
-#include "cockpit/AudioSourcesBehaviour.h"
-#include "cockpit/HudBehaviour.h"
 #include "flight/aero/AeroModel.h"
 #include "flight/atmosphere/AtmosphereModel.h"
 #include "flight/control/FlightControlSystem.h"
-#include "flight/guidance/Navigation.h"
 #include "flight/control/SurfaceActuator.h"
 #include "flight/gear/UniversalWheelLandingGear.h"
+#include "flight/guidance/Navigation.h"
 #include "orbiter/VehicleAdapters.h"
 
 using engine::Vector3;
@@ -59,7 +59,9 @@ void OrbiterImplementation::FinishAeroTask() {
 
 ILandingGear* OrbiterImplementation::LandingGear() const { return mLandingGear; }
 
-bool OrbiterImplementation::GatherHudInput(HudBehaviour::HudInput& out) const { return KORV::GatherHudInput(*this, out); }
+bool OrbiterImplementation::GatherHudInput(HudBehaviour::HudInput& out) const {
+    return KORV::GatherHudInput(*this, out);
+}
 
 bool OrbiterImplementation::GatherCalloutInputs(CalloutInputs& out) const {
     const std::optional<CalloutInputs> in = KORV::GatherCalloutInputs(*this);
@@ -160,8 +162,7 @@ void OrbiterImplementation::Simulate() {
     if (mState != State::SIMULATION_RUNNING) return;
     if (!mInputChannels->AutoPilot)
         throw std::logic_error("OrbiterImplementation.Simulate: InputChannels.AutoPilot is not set");
-    if (!mInputChannels->Wind)
-        throw std::logic_error("OrbiterImplementation.Simulate: InputChannels.Wind is not set");
+    if (!mInputChannels->Wind) throw std::logic_error("OrbiterImplementation.Simulate: InputChannels.Wind is not set");
     if (!mNavigation || !mRigidbody)
         throw std::logic_error("OrbiterImplementation.Simulate: InitializeFlight has not been called");
 
@@ -171,14 +172,12 @@ void OrbiterImplementation::Simulate() {
 
     const Vector3 v = mRigidbody->velocity();
     const Vector3 g = engine::Physics::gravity();
-    mSpecificForce = mSpecificForce * 0.9f +
-                     mTransform->InverseTransformDirection((v - mLastVelocity) / dt - g) * 0.1f;
+    mSpecificForce = mSpecificForce * 0.9f + mTransform->InverseTransformDirection((v - mLastVelocity) / dt - g) * 0.1f;
     mLastVelocity = v;
 
     const auto when = mNavigation->mStartTime +
                       std::chrono::duration_cast<AtmosphereModel::DateTime::duration>(std::chrono::duration<double>(t));
-    mAirData = AtmosphereModel::Sample(when, mNavigation->mLatitude, mNavigation->mLongitude,
-                                       mRigidbody->position().y);
+    mAirData = AtmosphereModel::Sample(when, mNavigation->mLatitude, mNavigation->mLongitude, mRigidbody->position().y);
     const Vector3 wind = mAirData.GetWind(*mInputChannels->Wind, t, v.magnitude(), mNavigation->AltitudeFt);
 
     const engine::Matrix4x4& runway = mNavigation->mRunwayMatrix;
@@ -429,8 +428,8 @@ void OrbiterImplementation::SetReplayFrame(int frame) {
         frame = mReplayStep = mReplayInterval * i;
     }
     const float t = static_cast<float>(frame - i * mReplayInterval) / static_cast<float>(mReplayInterval);
-    const Replay::ReplayFrame f = Replay::ReplayFrame::Lerp(frames[static_cast<size_t>(i)],
-                                                            frames[static_cast<size_t>(i) + 1], t);
+    const Replay::ReplayFrame f =
+        Replay::ReplayFrame::Lerp(frames[static_cast<size_t>(i)], frames[static_cast<size_t>(i) + 1], t);
 
     KorvTime::SetSimulatedTime(f.time);
     if (HUD) HUD->SetConfig(f.hudConfig);
@@ -468,9 +467,8 @@ ForceAndMoment OrbiterImplementation::AeroForcesJob::ComputeAeroForces() const {
     input.Density = o.mAirData.Density();
     input.Turbulence = o.mInputChannels->Wind ? o.mInputChannels->Wind->Turbulence : 0.0f;
     input.TurbulenceOffset = o.mTurbulenceOffset;
-    const ForceAndMoment result =
-        KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface, o.mRightWingtipSurface, o.mWingtips,
-                                o.mAeroBatches);
+    const ForceAndMoment result = KORV::ComputeAeroForces(Surfaces, input, o.mLeftWingtipSurface,
+                                                          o.mRightWingtipSurface, o.mWingtips, o.mAeroBatches);
     o.mNavigation->UpdateNavigation(RunwayPositionFt, RunwayVelocity, o.mAirspeed, Rotation, o.mAirData);
     return result;
 }

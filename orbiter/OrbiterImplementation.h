@@ -14,19 +14,19 @@
 #include <optional>
 #include <vector>
 
+#include "cockpit/CockpitVehicle.h"
+#include "cockpit/PrimaryFlightDisplay.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tasks.h"
 #include "engine/runtime/Component.h"
-#include "cockpit/CockpitVehicle.h"
-#include "cockpit/PrimaryFlightDisplay.h"
 #include "flight/aero/AeroForces.h"
 #include "flight/aero/AeroModel.h"
-#include "flight/atmosphere/AirData.h"
-#include "flight/records/VehicleRecords.h"
 #include "flight/aero/WingtipData.h"
-#include "orbiter/Replay.h"
-#include "flight/records/StepOrder.h"
+#include "flight/atmosphere/AirData.h"
 #include "flight/records/Airframe.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/VehicleRecords.h"
+#include "orbiter/Replay.h"
 
 namespace engine {
 class Rigidbody;

@@ -43,8 +43,7 @@ Replay::ReplayFrame Replay::ReplayFrame::Lerp(const ReplayFrame& a, const Replay
 }
 
 Replay::Replay(int capacity) {
-    if (capacity <= 0)
-        throw std::invalid_argument("Replay capacity must be positive, got " + std::to_string(capacity));
+    if (capacity <= 0) throw std::invalid_argument("Replay capacity must be positive, got " + std::to_string(capacity));
     mFrames.resize(static_cast<std::size_t>(capacity));
 }
 

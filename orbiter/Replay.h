@@ -15,9 +15,9 @@
 #include "cockpit/PrimaryFlightDisplay.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
+#include "flight/aero/WingtipData.h"
 #include "flight/gear/UniversalWheelLandingGear.h"
 #include "flight/records/VehicleRecords.h"
-#include "flight/aero/WingtipData.h"
 
 namespace engine {
 class Rigidbody;
@@ -47,7 +47,7 @@ public:
     };
 
     struct ReplayFrame {
-        float time = 0.0f;    // simulated time when recorded, s
+        float time = 0.0f;     // simulated time when recorded, s
         engine::Vector3 wind;  // the vehicle's world airflow (minus velocity minus wind), m/s
         HudBehaviour::HudConfig hudConfig;
         Instruments::PrimaryFlightDisplay pfdConfig;
@@ -99,9 +99,8 @@ private:
 SHUTTLE_JSON_RECORD(Replay::VehicleConfiguration, LeftElevonDeflection, RightElevonDeflection, LeftRudderDeflection,
                     RightRudderDeflection, VehiclePosition, VehicleRotation, VehicleVelocity, Airspeed,
                     VehicleAngularVelocity)
-SHUTTLE_JSON_RECORD(Replay::ReplayFrame, time, wind, hudConfig, pfdConfig, vehicleConfig, audioFrame,
-                    particleActions, wingtipData)
-SHUTTLE_JSON_RECORD(Replay::ReplayMetadata, TouchdownTime, GearDeploymentTime, ChuteDeploymentTime,
-                    ChuteJettisonTime)
+SHUTTLE_JSON_RECORD(Replay::ReplayFrame, time, wind, hudConfig, pfdConfig, vehicleConfig, audioFrame, particleActions,
+                    wingtipData)
+SHUTTLE_JSON_RECORD(Replay::ReplayMetadata, TouchdownTime, GearDeploymentTime, ChuteDeploymentTime, ChuteJettisonTime)
 
 }  // namespace KORV

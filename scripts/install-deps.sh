@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libcli11-dev libsimdjson-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
 

@@ -128,7 +128,10 @@ void HydraulicAudioBehaviour::SwitchArmState(MovementState newState) {
         bool loop = false;
         switch (newState) {
             case MovementState::Start: clip = &m_audioStart; break;
-            case MovementState::Moving: clip = &m_audioLoop; loop = true; break;
+            case MovementState::Moving:
+                clip = &m_audioLoop;
+                loop = true;
+                break;
             case MovementState::End: clip = &m_audioEnd; break;
             case MovementState::Idle: break;
         }
@@ -205,8 +208,7 @@ engine::Routine AudioSourcePauseControl::FadeIn(engine::Handle<engine::AudioSour
 engine::Routine AudioSourcePauseControl::FadeOut(engine::Handle<engine::AudioSource> source, float fadeTime) {
     const float s = source->volume();
     while (fadeTime > 0.0f && source && source->volume() > 0.0f) {
-        const float step =
-            Time::timeScale() == 0.0f ? Time::unscaledDeltaTime() : Time::deltaTime() * s / fadeTime;
+        const float step = Time::timeScale() == 0.0f ? Time::unscaledDeltaTime() : Time::deltaTime() * s / fadeTime;
         source->SetVolume(source->volume() - step);
         co_await engine::NextFrame{};
     }

@@ -39,10 +39,12 @@ std::string CommandNameOf(std::string_view line) {
 engine::Event<const std::vector<std::string>&> ConsoleController::logChanged;
 
 ConsoleController::ConsoleController() {
-    RegisterCommand("help", [this](const std::vector<std::string>& a) { Help(a); }, "Print this help.");
-    RegisterCommand("hide", [this](const std::vector<std::string>& a) { Hide(a); }, "Hide the console.");
-    RegisterCommand(repeatCmdName, [this](const std::vector<std::string>& a) { RepeatCommand(a); },
-                    "Repeat last command.");
+    RegisterCommand(
+        "help", [this](const std::vector<std::string>& a) { Help(a); }, "Print this help.");
+    RegisterCommand(
+        "hide", [this](const std::vector<std::string>& a) { Hide(a); }, "Hide the console.");
+    RegisterCommand(
+        repeatCmdName, [this](const std::vector<std::string>& a) { RepeatCommand(a); }, "Repeat last command.");
 }
 
 void ConsoleController::AppendLogLine(std::string_view line) {

@@ -8,15 +8,15 @@ namespace VXA::Events {
 void EventListener::OnEnable() {
     if (!_event) return;
     _event->RegisterListener(*this);
-    engine::Log::Message("<color=green> GameObject " + object().name() + " has REGISTERED to event: " +
-                         _event->ToString() + " </color>");
+    engine::Log::Message("<color=green> GameObject " + object().name() +
+                         " has REGISTERED to event: " + _event->ToString() + " </color>");
 }
 
 void EventListener::OnDisable() {
     if (!_event) return;
     _event->UnRegisterListener(*this);
-    engine::Log::Message("<color=red> GameObject " + object().name() + " has UNREGISTERED from event: " +
-                         _event->ToString() + " </color>");
+    engine::Log::Message("<color=red> GameObject " + object().name() +
+                         " has UNREGISTERED from event: " + _event->ToString() + " </color>");
 }
 
 void EventListener::OnEventInvoked() {

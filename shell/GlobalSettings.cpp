@@ -34,9 +34,7 @@ void GlobalSettings::SetRatchetTurn(bool value) { WriteBool(kRatchetTurn, value)
 bool GlobalSettings::GyroRotate() { return ReadBool(kGyroRotate, kGyroRotateDefault); }
 void GlobalSettings::SetGyroRotate(bool value) { WriteBool(kGyroRotate, value); }
 
-int GlobalSettings::HourOfDay() {
-    return engine::SavedSettings::Default().GetInt(kHourOfDay, kHourOfDayDefault);
-}
+int GlobalSettings::HourOfDay() { return engine::SavedSettings::Default().GetInt(kHourOfDay, kHourOfDayDefault); }
 
 void GlobalSettings::SetHourOfDay(int value) {
     engine::SavedSettings& store = engine::SavedSettings::Default();

@@ -112,10 +112,10 @@ engine::Routine LoadingSceneAnimation::ImageRoutine(Data::DisplayImage displayIm
     }
     if (engine::ui::Image* display = loadingImageDisplay.get()) {
         // The sprite only reads the texture.
-        display->SetSprite(displayImage.imageToDisplay
-                               ? engine::ui::Sprite::Create(
-                                     std::const_pointer_cast<engine::Texture2D>(displayImage.imageToDisplay))
-                               : nullptr);
+        display->SetSprite(
+            displayImage.imageToDisplay
+                ? engine::ui::Sprite::Create(std::const_pointer_cast<engine::Texture2D>(displayImage.imageToDisplay))
+                : nullptr);
     }
     engine::Routine fade = FadeGraphic(engine::Handle<engine::ui::Graphic>(loadingImageDisplay), displayImage.duration,
                                        displayImage.fadeInTime, displayImage.fadeOutTime, Color::white());

@@ -94,8 +94,7 @@ engine::Routine S_SceneLoader::BeginNewSceneLoad(int target) {
     // 5: the black overlay goes away and the loading scene shows.
     if (VXA::UI::OverlayCameraRenderer* overlay = m_overlayRenderer.get()) overlay->SetSkyboxAlpha(0.0f);
     scenes.SetActiveScene(loading.scene());
-    if (VXA::UI::LoaderHandle* handle = VXA::UI::LoaderHandle::Instance())
-        handle->EnableLoaderGraphic(!initialStartUp);
+    if (VXA::UI::LoaderHandle* handle = VXA::UI::LoaderHandle::Instance()) handle->EnableLoaderGraphic(!initialStartUp);
 
     // 6: the previous scene and the assets nobody holds any more.
     AsyncOperation unload = scenes.UnloadSceneAsync(previous);
@@ -193,7 +192,8 @@ engine::Routine S_SceneLoader::LoadNewSceneWithFadeRoutine(int buildIndex) {
         co_await NextFrame{};
         t += Time::deltaTime();
         if (t >= UI_FADE_TIME) break;
-        if (auto* overlay = m_overlayRenderer.get()) overlay->SetSkyboxAlpha(VectorMath::SmootherStep(t / UI_FADE_TIME));
+        if (auto* overlay = m_overlayRenderer.get())
+            overlay->SetSkyboxAlpha(VectorMath::SmootherStep(t / UI_FADE_TIME));
     }
     if (auto* overlay = m_overlayRenderer.get()) overlay->SetSkyboxAlpha(1.0f);
     if (OnDisableMenuRoot) OnDisableMenuRoot->InvokeEvent();
@@ -330,8 +330,7 @@ engine::Routine S_SceneLoader::BeginSceneUnload(std::string sceneName) {
         }
         op = scenes.UnloadSceneAsync(sceneName);
     }
-    if (refused)
-        Log::Warning("WARNING: Wait " + Seconds(waited) + " secs to begin scene unload (" + sceneName + ")");
+    if (refused) Log::Warning("WARNING: Wait " + Seconds(waited) + " secs to begin scene unload (" + sceneName + ")");
     while (!op.isDone()) co_await NextFrame{};
 }
 

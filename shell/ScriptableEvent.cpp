@@ -18,8 +18,7 @@ void ScriptableEvent::RegisterListener(EventListener& listener) {
 }
 
 void ScriptableEvent::UnRegisterListener(EventListener& listener) {
-    std::erase_if(eventListeners_,
-                  [&](const engine::Handle<EventListener>& h) { return !h || h.get() == &listener; });
+    std::erase_if(eventListeners_, [&](const engine::Handle<EventListener>& h) { return !h || h.get() == &listener; });
 }
 
 void ScriptableEvent::InvokeEvent() {

@@ -25,8 +25,6 @@ std::string FullTypeName(const std::type_info& type) {
     return out;
 }
 
-std::string ObjectTextForm(const engine::Object& object) {
-    return object.name() + " (engine.Object)";
-}
+std::string ObjectTextForm(const engine::Object& object) { return object.name() + " (engine.Object)"; }
 
 }  // namespace ZELT::detail

@@ -79,12 +79,12 @@ T* Singleton<T>::Instance() {
             T& made = holder.template AddComponent<T>();
             _instance.Reset(&made);
             world->MarkPersistent(holder);
-            Utility::ConsoleController::AppendLogLine(
-                singletonLog + "An instance of " + typeName + " is needed in the scene, so '" +
-                detail::ObjectTextForm(holder) + "' was created with DontDestroyOnLoad.");
+            Utility::ConsoleController::AppendLogLine(singletonLog + "An instance of " + typeName +
+                                                      " is needed in the scene, so '" + detail::ObjectTextForm(holder) +
+                                                      "' was created with DontDestroyOnLoad.");
         } else {
-            Utility::ConsoleController::AppendLogLine(singletonLog + "Using instance already created: " +
-                                                      found->object().name());
+            Utility::ConsoleController::AppendLogLine(singletonLog +
+                                                      "Using instance already created: " + found->object().name());
         }
     }
     return _instance.get();

@@ -49,17 +49,16 @@ engine::Color UIController::blackoutColor() const {
 }
 
 engine::RoutineHandle UIController::FadeTo(engine::Color target, float seconds) {
-    return StartRoutine(Fade([this] { return blackoutColor(); }, [this](engine::Color c) { SetBlackout(c); },
-                             target, seconds));
+    return StartRoutine(
+        Fade([this] { return blackoutColor(); }, [this](engine::Color c) { SetBlackout(c); }, target, seconds));
 }
 
 engine::RoutineHandle UIController::FadeTextTo(engine::Color target, float seconds) {
-    return StartRoutine(Fade(
-        [this] { return frontText ? frontText->color() : engine::Color::clear(); },
-        [this](engine::Color c) {
-            if (frontText) frontText->SetColor(c);
-        },
-        target, seconds));
+    return StartRoutine(Fade([this] { return frontText ? frontText->color() : engine::Color::clear(); },
+                             [this](engine::Color c) {
+                                 if (frontText) frontText->SetColor(c);
+                             },
+                             target, seconds));
 }
 
 engine::Routine UIController::Fade(std::function<engine::Color()> get, std::function<void(engine::Color)> set,

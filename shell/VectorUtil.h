@@ -6,7 +6,5 @@
 class VectorUtil {
 public:
     // (x, y, width, height).
-    static engine::Vector4 ToVector(const engine::Rect& rect) {
-        return {rect.x, rect.y, rect.width, rect.height};
-    }
+    static engine::Vector4 ToVector(const engine::Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 };

@@ -35,7 +35,8 @@ InputScript RandomScript(std::mt19937& random) {
                 ", \"stickY\": " + std::to_string(unit(random) * 0.5f) +
                 ", \"trigger\": " + std::to_string(positive(random)) + ", \"buttons\": [";
         const int held = count(random);
-        for (int b = 0; b < held; ++b) text += std::string(b ? "," : "") + "\"Button" + std::to_string(button(random)) + "\"";
+        for (int b = 0; b < held; ++b)
+            text += std::string(b ? "," : "") + "\"Button" + std::to_string(button(random)) + "\"";
         text += "]}";
         t += gap(random);
     }
@@ -68,8 +69,8 @@ TEST(ChaosLandings, EveryLandingEndsWithAGradeOrATimeOutAndAFiniteTrace) {
         EXPECT_TRUE(r.finished || r.timedOut);
         if (r.finished) ++graded;
         for (const TraceRow& row : r.trace) {
-            const float values[] = {row.time, row.x, row.y, row.z, row.roll, row.pitch, row.heading,
-                                    row.keas, row.altitudeFt, row.elevonDeg, row.speedbrakeDeg};
+            const float values[] = {row.time,    row.x,    row.y,          row.z,         row.roll,         row.pitch,
+                                    row.heading, row.keas, row.altitudeFt, row.elevonDeg, row.speedbrakeDeg};
             bool finite = true;
             for (const float v : values) finite = finite && std::isfinite(v);
             if (!finite) {

@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
 #include "app/scenes/InGameMenu.h"
+#include "engine/core/Log.h"
 #include "engine/input/TrackedPoseDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -18,8 +20,6 @@
 #include "shell/interaction/IntroContent.h"
 #include "shell/interaction/PSVRManager.h"
 #include "shell/interaction/SceneLoader.h"
-#include "app/RunCommand.h"
-#include "engine/core/Log.h"
 
 namespace app {
 
@@ -40,7 +40,8 @@ void BuildBoot(engine::World& world) {
     camera.SetClearFlags(engine::CameraClearFlags::Depth);
     overlayCamera.AddComponent<engine::TrackedPoseDriver>();
     engine::Object& backdrop = world.CreateObject("Backdrop", &overlayCamera.transform());
-    backdrop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
+    backdrop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+        std::make_shared<engine::Material>("Unlit/Texture"));
     auto& overlay = overlayObject.AddComponent<VXA::UI::OverlayCameraRenderer>();
     overlay.overlayCamera = &overlayCamera;
     overlay.m_skybox = &backdrop;

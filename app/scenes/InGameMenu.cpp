@@ -94,8 +94,8 @@ void BuildInGameMenu(engine::World& world, engine::Object& application, VXA::UI:
     auto& controls = controlsObject.AddComponent<engine::ui::Image>();
     controlsObject.SetActive(false);
 
-    engine::Object& left = ControllerModel(world, overlayObject, "Menu Controller Left",
-                                           engine::TrackedPoseDriver::TrackedPose::LeftPose);
+    engine::Object& left =
+        ControllerModel(world, overlayObject, "Menu Controller Left", engine::TrackedPoseDriver::TrackedPose::LeftPose);
     engine::Object& right = ControllerModel(world, overlayObject, "Menu Controller Right",
                                             engine::TrackedPoseDriver::TrackedPose::RightPose);
     engine::Object& pointer = world.CreateObject("Laser Pointer", &right.transform());
@@ -117,7 +117,8 @@ void BuildInGameMenu(engine::World& world, engine::Object& application, VXA::UI:
     IngameMenuBehaviour* live = &menu;
     resume.onClick.AddListener([] { IngameMenuBehaviour::ToggleMenu(); });
     quitToMenu.onClick.AddListener([live] { live->QuitToMainMenu(); });
-    exit.onClick.AddListener([live] { live->SetMenuState(static_cast<int>(IngameMenuBehaviour::MenuState::QuitConfirm)); });
+    exit.onClick.AddListener(
+        [live] { live->SetMenuState(static_cast<int>(IngameMenuBehaviour::MenuState::QuitConfirm)); });
     no.onClick.AddListener([live] { live->SetMenuState(static_cast<int>(IngameMenuBehaviour::MenuState::Main)); });
     yes.onClick.AddListener([] {
         if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance()) loader->Quit();

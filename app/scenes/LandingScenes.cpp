@@ -7,6 +7,7 @@
 #include "app/LandingOptions.h"
 #include "app/OrbiterVehicle.h"
 #include "cockpit/AnalogInstruments.h"
+#include "cockpit/HudBehaviour.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -15,8 +16,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/gear/ChuteBehaviour.h"
-#include "cockpit/HudBehaviour.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -27,6 +26,10 @@
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "flight/gear/ChuteBehaviour.h"
 #include "flight/gear/OrbiterGearSetup.h"
 #include "flight/gear/UniversalWheelLandingGear.h"
 #include "flight/records/Airframe.h"
@@ -36,12 +39,9 @@
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
-#include "shell/MaterialFader.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "landing/WarningLamps.h"
 #include "orbiter/OrbiterImplementation.h"
+#include "shell/MaterialFader.h"
 
 namespace app {
 
@@ -52,9 +52,9 @@ using engine::Vector3;
 using engine::World;
 
 constexpr int kSceneryLayerIndex = 9;
-constexpr float kRunwayHalfLength = 2286.0f;   // metres: a 15000 ft runway about its centre
-constexpr float kRunwayHalfWidth = 46.0f;       // metres
-constexpr float kGroundHalfSize = 60000.0f;     // metres, beyond the approach start
+constexpr float kRunwayHalfLength = 2286.0f;  // metres: a 15000 ft runway about its centre
+constexpr float kRunwayHalfWidth = 46.0f;     // metres
+constexpr float kGroundHalfSize = 60000.0f;   // metres, beyond the approach start
 
 struct SiteTemplate {
     Site site;
@@ -69,9 +69,11 @@ std::string TemplateName(const SiteInfo& site, bool night) {
 }
 
 void FlatCollider(Object& object, float halfSize) {
-    object.AddComponent<engine::MeshCollider>().SetMesh(
-        {{-halfSize, 0.0f, -halfSize}, {-halfSize, 0.0f, halfSize}, {halfSize, 0.0f, halfSize}, {halfSize, 0.0f, -halfSize}},
-        {0, 1, 2, 0, 2, 3});
+    object.AddComponent<engine::MeshCollider>().SetMesh({{-halfSize, 0.0f, -halfSize},
+                                                         {-halfSize, 0.0f, halfSize},
+                                                         {halfSize, 0.0f, halfSize},
+                                                         {halfSize, 0.0f, -halfSize}},
+                                                        {0, 1, 2, 0, 2, 3});
 }
 
 engine::BoxCollider& Box(Object& object, Vector3 center, Vector3 size) {
@@ -200,8 +202,9 @@ int SceneryLayer() {
 void RegisterLandingSceneryTemplates() {
     for (const SiteTemplate& entry : kSiteTemplates)
         for (bool night : {false, true})
-            engine::Templates::Register(TemplateName(GetSiteInfo(entry.site), night),
-                                        [entry, night](World& world, Object& root) { BuildSite(world, root, entry, night); });
+            engine::Templates::Register(
+                TemplateName(GetSiteInfo(entry.site), night),
+                [entry, night](World& world, Object& root) { BuildSite(world, root, entry, night); });
 }
 
 // The score card: a canvas (hidden until the landing is scored) with every text widget, three
@@ -224,17 +227,42 @@ ScoreSheet& ScoreCard(World& world) {
     }
     sheet.activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
     ScoreSheet& s = sheet;
-    for (ScoreSheet::TextRef* field :
-         {&s.Message, &s.Score, &s.OverspeedPenalty, &s.GyroBonus, &s.StabilityBonus, &s.GlideslopeBonus,
-          &s.DisableHUDBonus, &s.MainGearVerticalSpeedValue, &s.MainGearAirspeedValue, &s.MainGearGroundspeedValue,
-          &s.MainGearTouchdownzoneValue, &s.MainGearCenterlineValue, &s.NoseGearSlapdownPitchRateValue,
-          &s.NoseGearAirspeedValue, &s.NoseGearCenterlineValue, &s.LoadMainLeftValue, &s.LoadMainRightValue,
-          &s.LoadNoseValue, &s.HacGroundtrackValue, &s.HacGlideslopeValue, &s.ApproachGroundtrackValue,
-          &s.ApproachGlideslopeValue, &s.PreflareGlideslopeValue, &s.MainGearVerticalSpeedUnit,
-          &s.MainGearAirspeedUnit, &s.MainGearGroundspeedUnit, &s.MainGearTouchdownzoneUnit,
-          &s.MainGearCenterlineUnit, &s.NoseGearSlapdownPitchRateUnit, &s.NoseGearAirspeedUnit,
-          &s.NoseGearCenterlineUnit, &s.LoadMainLeftUnit, &s.LoadMainRightUnit, &s.LoadNoseUnit,
-          &s.HacGroundtrackUnit, &s.HacGlideslopeUnit})
+    for (ScoreSheet::TextRef* field : {&s.Message,
+                                       &s.Score,
+                                       &s.OverspeedPenalty,
+                                       &s.GyroBonus,
+                                       &s.StabilityBonus,
+                                       &s.GlideslopeBonus,
+                                       &s.DisableHUDBonus,
+                                       &s.MainGearVerticalSpeedValue,
+                                       &s.MainGearAirspeedValue,
+                                       &s.MainGearGroundspeedValue,
+                                       &s.MainGearTouchdownzoneValue,
+                                       &s.MainGearCenterlineValue,
+                                       &s.NoseGearSlapdownPitchRateValue,
+                                       &s.NoseGearAirspeedValue,
+                                       &s.NoseGearCenterlineValue,
+                                       &s.LoadMainLeftValue,
+                                       &s.LoadMainRightValue,
+                                       &s.LoadNoseValue,
+                                       &s.HacGroundtrackValue,
+                                       &s.HacGlideslopeValue,
+                                       &s.ApproachGroundtrackValue,
+                                       &s.ApproachGlideslopeValue,
+                                       &s.PreflareGlideslopeValue,
+                                       &s.MainGearVerticalSpeedUnit,
+                                       &s.MainGearAirspeedUnit,
+                                       &s.MainGearGroundspeedUnit,
+                                       &s.MainGearTouchdownzoneUnit,
+                                       &s.MainGearCenterlineUnit,
+                                       &s.NoseGearSlapdownPitchRateUnit,
+                                       &s.NoseGearAirspeedUnit,
+                                       &s.NoseGearCenterlineUnit,
+                                       &s.LoadMainLeftUnit,
+                                       &s.LoadMainRightUnit,
+                                       &s.LoadNoseUnit,
+                                       &s.HacGroundtrackUnit,
+                                       &s.HacGlideslopeUnit})
         *field = &world.CreateObject("Field", &card.transform()).AddComponent<engine::ui::Text>();
     card.SetActive(false);
     Object& fader = world.CreateObject("CameraFader");
@@ -249,7 +277,8 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     auto batch = world.DeferActivation();
 
     // The orbiter and its parts.
-    const KORV::OrbiterVehicle vehicle = KORV::BuildOrbiterVehicle(world, true, engine::LayerMask::LayerBit(SceneryLayer()));
+    const KORV::OrbiterVehicle vehicle =
+        KORV::BuildOrbiterVehicle(world, true, engine::LayerMask::LayerBit(SceneryLayer()));
     Object& orbiterObject = *vehicle.object;
     engine::Transform& orbiterT = orbiterObject.transform();
     orbiterObject.AddComponent<ZELT::Input::InputMapper>();
@@ -287,7 +316,8 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
 
     // Flight decks: the OLD and the MODERN panel layouts, each with both seats' stick and ADI.
     for (size_t i = 0; i < 2; ++i) {
-        engine::Transform& deck = Child(world, i == 0 ? "FlightdeckOld" : "FlightdeckModern", orbiterT, {0.0f, 1.5f, 12.0f});
+        engine::Transform& deck =
+            Child(world, i == 0 ? "FlightdeckOld" : "FlightdeckModern", orbiterT, {0.0f, 1.5f, 12.0f});
         auto& config = deck.object().AddComponent<KORV::FlightdeckConfiguration>();
         for (auto [side, name] : {std::pair{&config.leftSide, "Left"}, std::pair{&config.rightSide, "Right"}}) {
             engine::Transform& seat = Child(world, name, deck);
@@ -349,8 +379,10 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     chute.DeployChuteLightMeshRenderer = &Lamp(world, "DeployChuteLight", &chuteLamps.transform());
     chute.JettisonLightMeshRenderer = &Lamp(world, "JettisonChuteLight", &chuteLamps.transform());
     chute._armAudioSource = &SilentSource(Child(world, "ArmChuteSound", chuteLamps.transform()).object(), "ArmChute");
-    chute._deployAudioSource = &SilentSource(Child(world, "DeployChuteSound", chuteLamps.transform()).object(), "DeployChute");
-    chute._jettisonAudioSource = &SilentSource(Child(world, "JettisonChuteSound", chuteLamps.transform()).object(), "JettisonChute");
+    chute._deployAudioSource =
+        &SilentSource(Child(world, "DeployChuteSound", chuteLamps.transform()).object(), "DeployChute");
+    chute._jettisonAudioSource =
+        &SilentSource(Child(world, "JettisonChuteSound", chuteLamps.transform()).object(), "JettisonChute");
 
     engine::Object& warning = world.CreateObject("MasterWarning");
     auto& master = warning.AddComponent<MasterWarningController>();
@@ -400,8 +432,9 @@ const LandingSceneStart& CurrentLandingSceneStart() { return SceneStart(); }
 
 void AddLandingScenesToBuild(engine::SceneManager& scenes, unsigned startValue) {
     RegisterLandingSceneryTemplates();
-    scenes.AddToBuild(kLandingDayBuildIndex, kLandingDaySceneName,
-                      [startValue](World& world, engine::Scene) { BuildLandingSceneObjects(world, false, startValue); });
+    scenes.AddToBuild(kLandingDayBuildIndex, kLandingDaySceneName, [startValue](World& world, engine::Scene) {
+        BuildLandingSceneObjects(world, false, startValue);
+    });
     scenes.AddToBuild(kLandingNightBuildIndex, kLandingNightSceneName,
                       [startValue](World& world, engine::Scene) { BuildLandingSceneObjects(world, true, startValue); });
 }

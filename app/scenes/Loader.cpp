@@ -29,9 +29,11 @@ void BuildLoader(engine::World& world) {
     auto& dots = canvas.AddComponent<ZELT::UI::LoadingText>();
     dots.loadingText = &dotsText;
     dots.startText = "Loading";
-    auto& cubes = world.CreateObject("Cubes", &canvas.transform()).AddComponent<ZELT::SceneManagement::LoadingSceneAnimation>();
+    auto& cubes =
+        world.CreateObject("Cubes", &canvas.transform()).AddComponent<ZELT::SceneManagement::LoadingSceneAnimation>();
     for (int i = 0; i < 4; ++i)
-        cubes.animPositions.push_back(engine::Vector3{0.1f * static_cast<float>(i % 2), 0.1f * static_cast<float>(i / 2), 0.0f});
+        cubes.animPositions.push_back(
+            engine::Vector3{0.1f * static_cast<float>(i % 2), 0.1f * static_cast<float>(i / 2), 0.0f});
     for (int i = 0; i < 3; ++i) {
         engine::Object& cube = world.CreateObject("Cube " + std::to_string(i), &cubes.transform());
         cube.transform().SetLocalPosition(cubes.animPositions[static_cast<std::size_t>(i)]);

@@ -4,10 +4,10 @@
 #include "app/scenes/SceneParts.h"
 #include "engine/runtime/Component.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
-#include "landing/data/PersistentLandingSettings.h"
+#include "engine/ui/Text.h"
 #include "input/HoldToLeave.h"
+#include "landing/data/PersistentLandingSettings.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/interaction/MenuWidgets.h"
 #include "shell/interaction/SceneLoader.h"
@@ -32,8 +32,10 @@ void ContinueStory(int buildIndex) {
         return;
     }
     const auto& held = VXA::Ground::PersistentLandingSettings::SelectionSettings;
-    const bool landing = buildIndex == VXA::SceneLoader::kDayLandingBuild || buildIndex == VXA::SceneLoader::kNightLandingBuild;
-    product->LoadScene(landing && held ? held->nextSceneIndex : VXA::SceneLoader::NextInStory(product->currentSceneIndex));
+    const bool landing =
+        buildIndex == VXA::SceneLoader::kDayLandingBuild || buildIndex == VXA::SceneLoader::kNightLandingBuild;
+    product->LoadScene(landing && held ? held->nextSceneIndex
+                                       : VXA::SceneLoader::NextInStory(product->currentSceneIndex));
 }
 
 // The launch's skip: Button1 held for 2 s once the prompt has shown, with the prompt's circle.
@@ -53,7 +55,8 @@ void BuildLaunchSkip(engine::World& world) {
     subtitleText.SetText("Subtitles can be switched off in the main menu's settings");
 
     auto& skip = world.CreateObject("Skip Launch").AddComponent<VXA::Ground::SkipLaunch>();
-    if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance()) skip.canUseInGameMenu = loader->canUseInGameMenu;
+    if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance())
+        skip.canUseInGameMenu = loader->canUseInGameMenu;
     prompt.AddComponent<engine::ui::CanvasRenderer>();
     auto& visualiser = prompt.AddComponent<VXA::UI::LaunchSkipVisualiser>();
     visualiser.m_fillImage = &fill;

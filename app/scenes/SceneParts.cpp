@@ -89,7 +89,8 @@ engine::Object& BuildGazeButton(engine::World& world, const std::string& label, 
     button.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
     button.transform().SetRotation(facing);
     button.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.2f, 0.02f});
-    engine::MeshRenderer& panel = AddPanel(button, engine::Vector3{0.3f, 0.2f, 0.0f}, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+    engine::MeshRenderer& panel =
+        AddPanel(button, engine::Vector3{0.3f, 0.2f, 0.0f}, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
     auto& target = button.AddComponent<ZELT::UI::GazeButton>();
     target.overlay = &panel;
     target.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));

@@ -6,17 +6,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/tests/VehicleFixture.h"
 #include "cockpit/AudioController.h"
 #include "cockpit/tests/AudioTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/atmosphere/AtmosphereModel.h"
-#include "flight/guidance/HAC.h"
 #include "flight/gear/ILandingGear.h"
-#include "flight/guidance/Navigation.h"
 #include "flight/gear/OrbiterGearSetup.h"
+#include "flight/guidance/HAC.h"
+#include "flight/guidance/Navigation.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "orbiter/VehicleAdapters.h"
-#include "app/tests/VehicleFixture.h"
 
 namespace KORV {
 namespace {
@@ -34,9 +34,9 @@ TEST(CalloutOrbiter, UpdateReadsTheVehicleIntoTheRecord) {
     EXPECT_FALSE(GatherCalloutInputs(*orbiter).has_value());
     controller.Update();
 
-    auto nav = std::make_shared<Navigation>(HAC::NominalLeft, 240.0f, engine::Handle<engine::Transform>(),
-                                            runway.worldToLocalMatrix(), AtmosphereModel::DateTime{},
-                                            28.6f, -80.6f, nullptr);
+    auto nav =
+        std::make_shared<Navigation>(HAC::NominalLeft, 240.0f, engine::Handle<engine::Transform>(),
+                                     runway.worldToLocalMatrix(), AtmosphereModel::DateTime{}, 28.6f, -80.6f, nullptr);
     orbiter->InitializeFlight(nav);
     OutputChannels& out = orbiter->OutputChannels();
     out.TaemPhase = TAEM_PHASE::PREFNL;

@@ -2,10 +2,10 @@
 // exit code 2 and nothing written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/CatalogueCommand.h"
@@ -41,7 +41,8 @@ class CatalogueCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("catalogue-cmd-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir_ = fs::temp_directory_path() /
+               ("catalogue-cmd-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -89,12 +90,26 @@ TEST_F(CatalogueCommand, BadInputExitsTwoWithNothingWritten) {
         {"rows zero", {"catalogue", "generate", "--rows", "0", "--out", P("g2")}, P("g2")},
         {"start value negative", {"catalogue", "generate", "--random-start", "-1", "--out", P("g3")}, P("g3")},
         {"no output folder", {"catalogue", "generate", "--rows", "5"}, ""},
-        {"catalogue missing a column", {"catalogue", "import", "--csv", P("bad.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv"), "--out", P("o1.dat")}, P("o1.dat")},
-        {"text in the hip column", {"catalogue", "import", "--csv", P("broken.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv"), "--out", P("o2.dat")}, P("o2.dat")},
-        {"labels of another catalogue", {"catalogue", "import", "--csv", P("gen/hygdata.csv"), "--labels", P("bad.csv"), "--out", P("o3.dat")}, P("o3.dat")},
-        {"missing input file", {"catalogue", "import", "--csv", P("none.csv"), "--labels", P("none.csv"), "--out", P("o4.dat")}, P("o4.dat")},
-        {"import without --out", {"catalogue", "import", "--csv", P("gen/hygdata.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv")}, ""},
-        {"labels of a file without the columns", {"catalogue", "labels", "--csv", P("bad.csv"), "--out", P("l.csv")}, P("l.csv")},
+        {"catalogue missing a column",
+         {"catalogue", "import", "--csv", P("bad.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv"), "--out",
+          P("o1.dat")},
+         P("o1.dat")},
+        {"text in the hip column",
+         {"catalogue", "import", "--csv", P("broken.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv"), "--out",
+          P("o2.dat")},
+         P("o2.dat")},
+        {"labels of another catalogue",
+         {"catalogue", "import", "--csv", P("gen/hygdata.csv"), "--labels", P("bad.csv"), "--out", P("o3.dat")},
+         P("o3.dat")},
+        {"missing input file",
+         {"catalogue", "import", "--csv", P("none.csv"), "--labels", P("none.csv"), "--out", P("o4.dat")},
+         P("o4.dat")},
+        {"import without --out",
+         {"catalogue", "import", "--csv", P("gen/hygdata.csv"), "--labels", P("gen/hygdata_labelsUnicode.csv")},
+         ""},
+        {"labels of a file without the columns",
+         {"catalogue", "labels", "--csv", P("bad.csv"), "--out", P("l.csv")},
+         P("l.csv")},
         {"check of a damaged file", {"catalogue", "check", P("damaged.dat")}, ""},
         {"check of a missing file", {"catalogue", "check", P("none.dat")}, ""},
     };

@@ -47,8 +47,8 @@ TEST(FlightControlSurfacesTest, TrimFollowsTheSpeedbrakePosition) {
         float speedbrake;  // degrees
         float trim;
     };
-    const Case cases[] = {{0.0f, 0.095925f},      {0.3f, 0.095925f},   {24.65f, 0.053387f},
-                          {49.29f, -0.075130f},   {49.3f, -0.078459f}};
+    const Case cases[] = {
+        {0.0f, 0.095925f}, {0.3f, 0.095925f}, {24.65f, 0.053387f}, {49.29f, -0.075130f}, {49.3f, -0.078459f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("speedbrake " + std::to_string(c.speedbrake));
         FlightControlWorld w;
@@ -120,8 +120,11 @@ TEST(FlightControlSurfacesTest, HydraulicSystemsFromThePilotChannels) {
         float elevonTravel;  // per step toward a far command
         float speedbrakeTravel;
     };
-    const Case cases[] = {{-1, 0.0f, 0.0f},         {0, 0.0f, 0.0f},          {1, 13.9f * kDt, 5.47f * kDt},
-                          {3, 20.0f * kDt, 6.1f * kDt}, {7, 20.0f * kDt, 6.1f * kDt}};
+    const Case cases[] = {{-1, 0.0f, 0.0f},
+                          {0, 0.0f, 0.0f},
+                          {1, 13.9f * kDt, 5.47f * kDt},
+                          {3, 20.0f * kDt, 6.1f * kDt},
+                          {7, 20.0f * kDt, 6.1f * kDt}};
     for (const Case& c : cases) {
         SCOPED_TRACE("systems " + std::to_string(c.systems));
         FlightControlWorld w;

@@ -7,9 +7,9 @@
 #include "app/tests/VehicleFixture.h"
 
 using engine::Vector3;
+using KORV::AttitudeDirection;
 using vehicle_test::FlightControlWorld;
 using vehicle_test::kDt;
-using KORV::AttitudeDirection;
 using CHUTE = KORV::AutoPilotConfiguration::CHUTE_AUTO_MODE;
 
 namespace {
@@ -43,8 +43,8 @@ TEST(FlightControlTest, ShapeInputKeepsTheSign) {
     struct Case {
         float x, p, y;
     };
-    const Case cases[] = {{0.5f, 2, 0.25f}, {-0.5f, 2, -0.25f}, {1, 2, 1},         {-1, 2, -1},
-                          {0, 2, 0},        {-0.8f, 1, -0.8f}, {0.25f, 0.5f, 0.5f}, {-0.25f, 0.5f, -0.5f}};
+    const Case cases[] = {{0.5f, 2, 0.25f}, {-0.5f, 2, -0.25f}, {1, 2, 1},           {-1, 2, -1},
+                          {0, 2, 0},        {-0.8f, 1, -0.8f},  {0.25f, 0.5f, 0.5f}, {-0.25f, 0.5f, -0.5f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(FlightControlSystem::ShapeInput(c.x, c.p), c.y) << c.x << "^" << c.p;
     // sign(0) is +1: neither zero comes out negative.
     EXPECT_FALSE(std::signbit(FlightControlSystem::ShapeInput(0.0f, 2.0f)));
@@ -142,9 +142,8 @@ TEST(FlightControlTest, BankLimitFadesTheRollCommand) {
         float limited;
     };
     const Case cases[] = {
-        {0, 0, 1, 0.75f},  {0, 0, -1, -0.75f},    {50, 0, 1, 0.25f},      {50, 0, -1, -0.75f},
-        {-50, 0, -1, -0.25f}, {60, 0, 1, -0.25f}, {40, 10, 1, 0.25f},     {-40, -10, -1, -0.25f},
-        {30, 0, 0.4f, 0.3f},
+        {0, 0, 1, 0.75f},   {0, 0, -1, -0.75f}, {50, 0, 1, 0.25f},      {50, 0, -1, -0.75f}, {-50, 0, -1, -0.25f},
+        {60, 0, 1, -0.25f}, {40, 10, 1, 0.25f}, {-40, -10, -1, -0.25f}, {30, 0, 0.4f, 0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("roll " + std::to_string(c.roll) + " rate " + std::to_string(c.rollRate) + " stick " +
@@ -287,10 +286,13 @@ TEST(FlightControlTest, WheelBrakeCommands) {
         float wantLeft, wantRight;
     };
     const Case cases[] = {
-        {false, false, 0.7f, 0.7f, 0.0f, 0.0f, 0.0f}, {false, true, 0.7f, 0.7f, 0.0f, 0.0f, 0.0f},
-        {true, false, 0.25f, 0.6f, 0.0f, 0.25f, 0.6f}, {true, false, 1.4f, -0.3f, 0.0f, 1.0f, 0.0f},
+        {false, false, 0.7f, 0.7f, 0.0f, 0.0f, 0.0f},
+        {false, true, 0.7f, 0.7f, 0.0f, 0.0f, 0.0f},
+        {true, false, 0.25f, 0.6f, 0.0f, 0.25f, 0.6f},
+        {true, false, 1.4f, -0.3f, 0.0f, 1.0f, 0.0f},
         // Automatic, main gear only: the brake command is 0, the yaw splits it.
-        {true, true, 0.9f, 0.9f, -0.4f, 0.2f, 0.0f},  {true, true, 0.0f, 0.0f, 0.5f, 0.0f, 0.25f},
+        {true, true, 0.9f, 0.9f, -0.4f, 0.2f, 0.0f},
+        {true, true, 0.0f, 0.0f, 0.5f, 0.0f, 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.onGround ? "ground" : "air") + (c.automatic ? " automatic" : " pilot"));
@@ -318,11 +320,11 @@ TEST(FlightControlTest, FlareBlendsFrom90To45Feet) {
     };
     // Guidance term 0.2 * 0.1 + 0.8 * 0.05 = 0.06; sink rate -2 m/s.
     const Case cases[] = {
-        {2500.0f, 0.06f},                          // guidance only
-        {1000.0f, 0.06f + 0.06172839f + 0.15f - 0.03f},  // with the low-altitude terms
-        {90.0f, 0.06f + 0.0005f + 0.045f - 0.03f},  // the blend starts
+        {2500.0f, 0.06f},                                         // guidance only
+        {1000.0f, 0.06f + 0.06172839f + 0.15f - 0.03f},           // with the low-altitude terms
+        {90.0f, 0.06f + 0.0005f + 0.045f - 0.03f},                // the blend starts
         {67.5f, 0.5f * (0.06403125f + 0.05f * (-2.75f + 2.0f))},  // halfway, aiming at 2.75 m/s
-        {45.0f, 0.05f * (-0.5f + 2.0f)},            // sink-rate law only
+        {45.0f, 0.05f * (-0.5f + 2.0f)},                          // sink-rate law only
         {10.0f, 0.05f * (-0.5f + 2.0f)},
         {-3.0f, 0.05f * (-0.5f + 2.0f)},
     };
@@ -350,7 +352,7 @@ TEST(FlightControlTest, DerotationOnTheMainGear) {
     };
     const float flare = 0.05f * -0.5f;  // sink rate 0 at ground level
     const Case cases[] = {{true, 200.0f, flare}, {true, 185.0f, flare}, {true, 184.0f, -0.4f + 0.2f / 30.0f},
-                          {true, 170.0f, -0.3f}, {true, 155.0f, -0.2f},  {true, 100.0f, -0.2f},
+                          {true, 170.0f, -0.3f}, {true, 155.0f, -0.2f}, {true, 100.0f, -0.2f},
                           {false, 170.0f, flare}};
     for (const Case& c : cases) {
         SCOPED_TRACE("EAS " + std::to_string(c.eas) + (c.mainGear ? " on the main gear" : " in the air"));
@@ -375,10 +377,10 @@ TEST(FlightControlTest, GearAutomation) {
         bool arm, deploy;
     };
     const Case cases[] = {
-        {true, true, 3500.0f, true, true, false, false},   {true, true, 3000.0f, false, false, false, false},
-        {true, true, 2999.0f, false, false, true, false},  {true, true, 300.0f, false, false, true, false},
-        {true, true, 299.0f, false, false, true, true},    {false, false, 100.0f, false, true, false, true},
-        {false, true, 100.0f, true, false, true, true},    {true, false, 5000.0f, true, true, false, true},
+        {true, true, 3500.0f, true, true, false, false},  {true, true, 3000.0f, false, false, false, false},
+        {true, true, 2999.0f, false, false, true, false}, {true, true, 300.0f, false, false, true, false},
+        {true, true, 299.0f, false, false, true, true},   {false, false, 100.0f, false, true, false, true},
+        {false, true, 100.0f, true, false, true, true},   {true, false, 5000.0f, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("altitude " + std::to_string(c.altitude));
@@ -420,8 +422,8 @@ TEST(FlightControlTest, ChuteAutomation) {
         {2, true, CHUTE::OFF, false, 10.0f, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("ground " + std::to_string(c.ground) + " deploy mode " + std::to_string(int(c.deploy)) +
-                     " EAS " + std::to_string(c.eas));
+        SCOPED_TRACE("ground " + std::to_string(c.ground) + " deploy mode " + std::to_string(int(c.deploy)) + " EAS " +
+                     std::to_string(c.eas));
         FlightControlWorld w;
         w.autopilot->ArmChute = c.autoArm;
         w.autopilot->DeployChute = c.deploy;
@@ -455,11 +457,16 @@ TEST(FlightControlTest, AutobrakeBands) {
     };
     const float k = 0.1f * kDt;
     const Case cases[] = {
-        {20.0f, 4.0f, 1000.0f, 0.3f + 2.0f * k},  {20.0f, 8.0f, 1000.0f, 0.3f - 2.0f * k},
-        {39.0f, 6.0f, 1000.0f, 0.3f},             {41.0f, 6.0f, 1000.0f, 0.3f + 3.0f * k},
-        {100.0f, 12.0f, 1000.0f, 0.3f - 3.0f * k}, {139.0f, 9.0f, 1000.0f, 0.3f},
-        {141.0f, 0.0f, 3000.0f, 1.0f},            {200.0f, 0.0f, 2600.0f, 1.0f},
-        {200.0f, 0.0f, 2400.0f, 0.3f},            {100.0f, 4.0f, 0.0f, 0.0f},
+        {20.0f, 4.0f, 1000.0f, 0.3f + 2.0f * k},
+        {20.0f, 8.0f, 1000.0f, 0.3f - 2.0f * k},
+        {39.0f, 6.0f, 1000.0f, 0.3f},
+        {41.0f, 6.0f, 1000.0f, 0.3f + 3.0f * k},
+        {100.0f, 12.0f, 1000.0f, 0.3f - 3.0f * k},
+        {139.0f, 9.0f, 1000.0f, 0.3f},
+        {141.0f, 0.0f, 3000.0f, 1.0f},
+        {200.0f, 0.0f, 2600.0f, 1.0f},
+        {200.0f, 0.0f, 2400.0f, 0.3f},
+        {100.0f, 4.0f, 0.0f, 0.0f},
         {20.0f, 4.0f, -500.0f, 0.0f},
     };
     FlightControlWorld w;
@@ -495,10 +502,10 @@ TEST(FlightControlTest, AutomaticSpeedbrake) {
         float want;  // < 0: below 0.5 and above 0, > 1: above 0.5 and below 1
     };
     const Case cases[] = {
-        {2899.0f, 250.0f, 600.0f, 250.0f, 1, 0.23f},   {1000.0f, 400.0f, 600.0f, 250.0f, 50, 0.23f},
-        {0.0f, 100.0f, 600.0f, 250.0f, 50, 0.23f},     {5000.0f, 250.0f, 600.0f, 250.0f, 180, 0.5f},
-        {5000.0f, 270.0f, 300.0f, 285.0f, 180, 0.5f},  {5000.0f, 254.0f, 600.0f, 250.0f, 180, 2.0f},
-        {5000.0f, 246.0f, 600.0f, 250.0f, 180, -1.0f}, {5000.0f, 300.0f, 600.0f, 250.0f, 180 * 60, 1.0f},
+        {2899.0f, 250.0f, 600.0f, 250.0f, 1, 0.23f},       {1000.0f, 400.0f, 600.0f, 250.0f, 50, 0.23f},
+        {0.0f, 100.0f, 600.0f, 250.0f, 50, 0.23f},         {5000.0f, 250.0f, 600.0f, 250.0f, 180, 0.5f},
+        {5000.0f, 270.0f, 300.0f, 285.0f, 180, 0.5f},      {5000.0f, 254.0f, 600.0f, 250.0f, 180, 2.0f},
+        {5000.0f, 246.0f, 600.0f, 250.0f, 180, -1.0f},     {5000.0f, 300.0f, 600.0f, 250.0f, 180 * 60, 1.0f},
         {5000.0f, 200.0f, 600.0f, 250.0f, 180 * 60, 0.0f},
     };
     for (const Case& c : cases) {

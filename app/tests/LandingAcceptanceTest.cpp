@@ -52,19 +52,18 @@ TEST_P(AutolandApproach, ReachesWheelStopOnTheRunwayWithAGoodLanding) {
     EXPECT_LT(std::abs(r.score.MaingearTouchdownDetails.DistanceToCenterline), 150.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryApproach, AutolandApproach,
-    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false},
-                      Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false},
-                      Approach{"Left90", ApproachKind::Cone, 90.0f, false},
-                      Approach{"Right90", ApproachKind::Cone, 90.0f, true},
-                      Approach{"Left180", ApproachKind::Cone, 180.0f, false},
-                      Approach{"Right180", ApproachKind::Cone, 180.0f, true},
-                      Approach{"Left270", ApproachKind::Cone, 270.0f, false},
-                      Approach{"Right270", ApproachKind::Cone, 270.0f, true},
-                      Approach{"Left360", ApproachKind::Cone, 360.0f, false},
-                      Approach{"Right360", ApproachKind::Cone, 360.0f, true}),
-    [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryApproach, AutolandApproach,
+                         ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false},
+                                           Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false},
+                                           Approach{"Left90", ApproachKind::Cone, 90.0f, false},
+                                           Approach{"Right90", ApproachKind::Cone, 90.0f, true},
+                                           Approach{"Left180", ApproachKind::Cone, 180.0f, false},
+                                           Approach{"Right180", ApproachKind::Cone, 180.0f, true},
+                                           Approach{"Left270", ApproachKind::Cone, 270.0f, false},
+                                           Approach{"Right270", ApproachKind::Cone, 270.0f, true},
+                                           Approach{"Left360", ApproachKind::Cone, 360.0f, false},
+                                           Approach{"Right360", ApproachKind::Cone, 360.0f, true}),
+                         [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
 
 TEST(AutolandInWind, CrossAndHeadwindGustsAndTurbulenceStillLandWithoutACrash) {
     // 240 and 60: across the Kennedy runway (heading 150); 150: down it, a headwind whose
@@ -89,7 +88,8 @@ TEST(AutolandInWind, CrossAndHeadwindGustsAndTurbulenceStillLandWithoutACrash) {
         const LandingResult r = Fly(o);
         ASSERT_TRUE(r.finished) << direction << "\n" << Describe(r);
         EXPECT_TRUE(r.mainGearTouchdown) << direction;
-        EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << direction << "\n" << Describe(r);
+        EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << direction << "\n"
+                                                                                     << Describe(r);
         EXPECT_EQ(r.score.Grading, c.grade) << direction << "\n" << r.message;
         EXPECT_LT(r.score.MaingearTouchdownDetails.VerticalSpeed, 7.0f) << direction;
         EXPECT_LT(std::abs(r.score.MaingearTouchdownDetails.DistanceToCenterline), 150.0f) << direction;

@@ -258,7 +258,8 @@ TEST(LandingSceneStart, AnUnknownSceneryOrARunwayOutsideTheSiteIsRefusedByName) 
         int runway;
         const char* named;
     };
-    const Row rows[] = {{"Nowhere Day", 0, "Nowhere Day"}, {"KennedySpaceCenter Day", 2, "runway index 2"},
+    const Row rows[] = {{"Nowhere Day", 0, "Nowhere Day"},
+                        {"KennedySpaceCenter Day", 2, "runway index 2"},
                         {"KennedySpaceCenter Day", -1, "runway index -1"}};
     for (const Row& r : rows) {
         LandingSceneWorld w(AutolandSelection(r.scenery, r.runway));
@@ -283,6 +284,8 @@ TEST(LandingSceneStart, AThirdRunwayEndColliderIsIgnoredWithAWarning) {
         EXPECT_FALSE(box->enabled());
     }
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(),
-                            [](const std::string& l) { return l.find("more than two runway end colliders") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("more than two runway end colliders") != std::string::npos;
+                            }),
               1);
 }

@@ -58,7 +58,8 @@ TEST(WholeFlight, TheFixedLandingFliesTheStoredTrace) {
     EXPECT_EQ(Hex(hash), Hex(kGoldenTraceHash))
         << "The fixed landing's trace changed. If the change means to alter the flight, check the new flight "
            "and set kGoldenTraceHash in app/tests/LandingGoldenTest.cpp to "
-        << Hex(hash) << "; otherwise the change altered the flight by mistake. (The stored hash is of a flight on "
+        << Hex(hash)
+        << "; otherwise the change altered the flight by mistake. (The stored hash is of a flight on "
            "the published data: run with SHUTTLE_DATA_DIR set, as ctest does.)";
 }
 

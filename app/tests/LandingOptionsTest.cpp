@@ -15,7 +15,10 @@ TEST(InputScript, ParsesStepsAndHoldsValuesUntilTheNextStep) {
 }
 
 TEST(InputScript, RejectsMalformedScriptsNamingTheProblem) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"not json", "not valid JSON"},
         {"{}", "JSON array"},

@@ -12,11 +12,11 @@
 #include "app/LandingRunner.h"
 #include "app/tests/LandingSceneFixture.h"
 #include "engine/data/DataFolders.h"
-#include "engine/physics/Collider.h"
-#include "engine/runtime/Transform.h"
 #include "engine/data/SavedSettings.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Transform.h"
 #include "landing/AllLandingsTrophyManager.h"
 #include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
@@ -218,8 +218,8 @@ TEST_F(LandingOutcomeScene, ASavedReplayStartsTheSceneAndPlaysEveryPoseAddingNoR
         LandingSceneWorld w(AutolandSelection("KennedySpaceCenter Day", 0));
         ASSERT_TRUE(w.Load(kLandingDayBuildIndex));
         ScoreSheet* card = Card(w);
-        ASSERT_TRUE(w.world.RunUntil([&] { return card->ScoreIsShowing() && w.controller()->replayStarted(); },
-                                     100 * 900));
+        ASSERT_TRUE(
+            w.world.RunUntil([&] { return card->ScoreIsShowing() && w.controller()->replayStarted(); }, 100 * 900));
         saved = OrbiterBehaviour::SaveReplay(*w.orbiter(), *w.controller(), "first");
         for (const auto& f : w.orbiter()->ReplayFrames()) poses.push_back(f.vehicleConfig.VehiclePosition);
     }
@@ -231,7 +231,8 @@ TEST_F(LandingOutcomeScene, ASavedReplayStartsTheSceneAndPlaysEveryPoseAddingNoR
     KORV::OrbiterImplementation* orbiter = w.orbiter();
     EXPECT_EQ(w.controller()->LandingSiteName, "Kennedy SC");
     ASSERT_EQ(orbiter->ReplayFrames().size(), poses.size());
-    for (size_t i = 0; i < poses.size(); ++i) ASSERT_EQ(orbiter->ReplayFrames()[i].vehicleConfig.VehiclePosition, poses[i]);
+    for (size_t i = 0; i < poses.size(); ++i)
+        ASSERT_EQ(orbiter->ReplayFrames()[i].vehicleConfig.VehiclePosition, poses[i]);
     EXPECT_EQ(orbiter->state(), State::REPLAY_RUNNING);
     // Played through: each step the body sits on a pose between two recorded ones, and the end
     // is the last recorded pose.
@@ -269,13 +270,15 @@ TEST_F(LandingOutcomeScene, ABadReplayFileIsLoggedAndTheQuickStartFollows) {
         {"not the record", "array.json", "[1, 2, 3]", "replay file"},
         {"unknown scenery", "scenery.json", with("KennedySpaceCenter Day", "Atlantis Day"), "unknown scenery"},
         {"runway out of range", "runway.json", with("\"RunwayIndex\":0", "\"RunwayIndex\":7"), "runway index 7"},
-        {"pose not finite", "pose.json", [] {
+        {"pose not finite", "pose.json",
+         [] {
              SerializableReplay r;
              r.approachData.SceneryName = "KennedySpaceCenter Day";
              r.replayData.resize(2);
              r.replayData[1].vehicleConfig.VehiclePosition.y = std::numeric_limits<float>::infinity();
              return r.SerializeToJson();
-         }(), "replayData[1]"},
+         }(),
+         "replayData[1]"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -287,9 +290,11 @@ TEST_F(LandingOutcomeScene, ABadReplayFileIsLoggedAndTheQuickStartFollows) {
         ASSERT_TRUE(LoadReplay(w, file));
         EXPECT_EQ(w.orbiter()->state(), State::SIMULATION_RUNNING);
         EXPECT_EQ(w.controller()->LandingSiteName, "Edwards AFB");
-        const int line = FirstStartingWith(w.log, "PresetChooser: the replay cannot start: replay file " + file.string());
+        const int line =
+            FirstStartingWith(w.log, "PresetChooser: the replay cannot start: replay file " + file.string());
         ASSERT_GE(line, 0);
-        EXPECT_NE(w.log[static_cast<size_t>(line)].find(k.fault), std::string::npos) << w.log[static_cast<size_t>(line)];
+        EXPECT_NE(w.log[static_cast<size_t>(line)].find(k.fault), std::string::npos)
+            << w.log[static_cast<size_t>(line)];
     }
 }
 

@@ -45,7 +45,8 @@ TEST_P(LandingSceneFlight, AutolandReachesWheelStopOnTheRunwayWithItsCheckpoints
     ASSERT_TRUE(w.Load(f.build)) << Tail(w.log);
     OrbiterBehaviour* c = w.controller();
     EXPECT_EQ(c->LandingSiteName, f.siteName);
-    EXPECT_EQ(c->Scenery()->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT, f.build == kLandingNightBuildIndex);
+    EXPECT_EQ(c->Scenery()->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT,
+              f.build == kLandingNightBuildIndex);
     engine::Object* corridor = w.world.Find("Glideslope");
     ASSERT_NE(corridor, nullptr);
     EXPECT_GT(c->Scenery()->Glideslope->mesh().vertexCount(), 0);
@@ -73,7 +74,8 @@ TEST_P(LandingSceneFlight, AutolandReachesWheelStopOnTheRunwayWithItsCheckpoints
         EXPECT_TRUE(box->enabled());
     }
     // Stopped on the runway: inside its length and half width.
-    const engine::Vector3 p = c->RunwayCenterAndOrientation()->InverseTransformPoint(w.orbiter()->Rigidbody()->position());
+    const engine::Vector3 p =
+        c->RunwayCenterAndOrientation()->InverseTransformPoint(w.orbiter()->Rigidbody()->position());
     EXPECT_LT(std::abs(p.x), 46.0f);
     EXPECT_LT(std::abs(p.z), 2286.0f);
 

@@ -1,8 +1,8 @@
 // The orbiter's state machine, running-step recorder and replay playback, in a
 // scene built as the landing runner builds it.
-#include "orbiter/OrbiterImplementation.h"
 #include "app/OrbiterVehicle.h"
 #include "app/tests/VehicleFixture.h"
+#include "orbiter/OrbiterImplementation.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "flight/guidance/HAC.h"
-#include "flight/guidance/Navigation.h"
 #include "flight/gear/OrbiterGearSetup.h"
 #include "flight/gear/UniversalWheelLandingGear.h"
-#include "flight/records/StepOrder.h"
+#include "flight/guidance/HAC.h"
+#include "flight/guidance/Navigation.h"
 #include "flight/records/Airframe.h"
+#include "flight/records/StepOrder.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -107,14 +107,15 @@ TEST(Orbiter, TransitionTable) {
     const Case cases[] = {
         // Without a flight the recorder holds no frames: the replay has nothing to
         // play and rests paused (playing a flown replay is tested below).
-        {R, R, R, 1}, {R, P, P, 0}, {R, E, E, 0}, {R, RR, RP, 1}, {R, RP, R, 1},
-        {P, R, R, 1}, {P, P, P, 0}, {P, E, E, 0}, {P, RR, RP, 1}, {P, RP, P, 0},
-        {E, R, E, 0}, {E, P, E, 0}, {E, E, E, 0}, {E, RR, RR, 1}, {E, RP, E, 0},
+        {R, R, R, 1},   {R, P, P, 0},   {R, E, E, 0},   {R, RR, RP, 1},  {R, RP, R, 1},
+        {P, R, R, 1},   {P, P, P, 0},   {P, E, E, 0},   {P, RR, RP, 1},  {P, RP, P, 0},
+        {E, R, E, 0},   {E, P, E, 0},   {E, E, E, 0},   {E, RR, RR, 1},  {E, RP, E, 0},
         {RR, R, RR, 1}, {RR, P, RR, 1}, {RR, E, RR, 1}, {RR, RR, RR, 1}, {RR, RP, RP, 0},
         {RP, R, RP, 0}, {RP, P, RP, 0}, {RP, E, RP, 0}, {RP, RR, RR, 1}, {RP, RP, RP, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(c.from) << " to " << static_cast<int>(c.requested));
+        SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(c.from) << " to "
+                                        << static_cast<int>(c.requested));
         OrbiterScene scene(false);
         OrbiterImplementation& o = *scene.orbiter;
         EnterState(o, c.from);
@@ -252,11 +253,10 @@ TEST(Orbiter, ReplayStartsTenSecondsBeforeTouchdown) {
     };
     // Frames at 0, 1, ..., 9 s.
     const Case cases[] = {
-        {0.0f, 0},    // never set: the first frame
-        {15.0f, 30},  // 5 s: frame 5
-        {14.5f, 30},  // 4.5 s: the first frame at or after it
-        {10.0f, 0},
-        {100.0f, 0},  // later than every frame: frame 0
+        {0.0f, 0},                 // never set: the first frame
+        {15.0f, 30},               // 5 s: frame 5
+        {14.5f, 30},               // 4.5 s: the first frame at or after it
+        {10.0f, 0},  {100.0f, 0},  // later than every frame: frame 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.touchdown);

@@ -15,13 +15,13 @@
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
 #include "app/LandingScene.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataFolders.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
-#include "engine/core/Log.h"
-#include "engine/data/DataFolders.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -67,13 +67,13 @@ TEST(Reliability, BadOptionsExitTwoBeforeAnythingIsWritten) {
         {"land", "--gust", "NaN"},
         {"land", "--turbulence", "nan"},
         {"land", "--max-seconds", "nan"},
-        {"land", "--wind", "101"},            // the parser's range check (its own code 105)
-        {"land", "--turn", "abc"},            // not a number
-        {"land", "--no-such-option"},         // not expected
-        {"land", "--site"},                   // no value
-        {},                                   // no subcommand
-        {"land", "--out=", "--trace"},        // an empty value must not take the next argument
-        {"land", "--out", out, "--hud-png", file + "/hud"},   // a file in the way, found before flying
+        {"land", "--wind", "101"},                           // the parser's range check (its own code 105)
+        {"land", "--turn", "abc"},                           // not a number
+        {"land", "--no-such-option"},                        // not expected
+        {"land", "--site"},                                  // no value
+        {},                                                  // no subcommand
+        {"land", "--out=", "--trace"},                       // an empty value must not take the next argument
+        {"land", "--out", out, "--hud-png", file + "/hud"},  // a file in the way, found before flying
         {"land", "--cockpit-png", out + "/c", "--out", file},
         {"land", "--script", "/dev/zero"},
         {"land", "--script", dir.path.string()},
@@ -102,16 +102,20 @@ TEST(Reliability, ScriptErrorsNameThePlaceAndShowValuesSafely) {
     EXPECT_NE(nul.find("\\x00"), std::string::npos) << nul;
     EXPECT_NE(nul.find("Button0..Button5"), std::string::npos) << nul;  // the message goes on after the NUL
 
-    const std::string many = ScriptError(R"([{"time": 0, "buttons": ["Button0","Button1","Button2","Button3","Button4","Button5","Button0"]}])");
+    const std::string many = ScriptError(
+        R"([{"time": 0, "buttons": ["Button0","Button1","Button2","Button3","Button4","Button5","Button0"]}])");
     EXPECT_NE(many.find("more than 6 buttons"), std::string::npos) << many;
 }
 
 TEST(Reliability, ScriptLookupGoesOnFromTheLastStepAndStillAnswersBackwards) {
     std::string text = "[";
-    for (int i = 0; i < 1000; ++i) text += (i ? "," : "") + std::string("{\"time\": ") + std::to_string(i) + ", \"trigger\": " + std::to_string(i % 2) + "}";
+    for (int i = 0; i < 1000; ++i)
+        text += (i ? "," : "") + std::string("{\"time\": ") + std::to_string(i) +
+                ", \"trigger\": " + std::to_string(i % 2) + "}";
     text += "]";
     const InputScript s = ParseInputScript(text);
-    for (double t = 0.0; t < 1000.0; t += 0.25) ASSERT_EQ(s.At(t).trigger, static_cast<float>(static_cast<int>(t) % 2)) << t;
+    for (double t = 0.0; t < 1000.0; t += 0.25)
+        ASSERT_EQ(s.At(t).trigger, static_cast<float>(static_cast<int>(t) % 2)) << t;
     EXPECT_EQ(s.At(3.5).trigger, 1.0f);   // back in time
     EXPECT_EQ(s.At(-1.0).trigger, 0.0f);  // before the first step: the first
     EXPECT_EQ(s.At(1e9).trigger, 1.0f);
@@ -124,8 +128,10 @@ public:
         ::setenv("SHUTTLE_ASSETS_DIR", root.c_str(), 1);
     }
     ~ScopedAssets() {
-        if (old_.empty()) ::unsetenv("SHUTTLE_ASSETS_DIR");
-        else ::setenv("SHUTTLE_ASSETS_DIR", old_.c_str(), 1);
+        if (old_.empty())
+            ::unsetenv("SHUTTLE_ASSETS_DIR");
+        else
+            ::setenv("SHUTTLE_ASSETS_DIR", old_.c_str(), 1);
     }
 
 private:
@@ -188,7 +194,8 @@ TEST(Reliability, AbsurdOrWrongAeroValuesAreRefusedAtLoad) {
         return [k](nlohmann::json& d) {
             for (auto& [name, rows] : d["tables"].items())
                 for (auto& row : rows)
-                    for (int i = 1; i < 4; ++i) row[static_cast<size_t>(i)] = row[static_cast<size_t>(i)].get<float>() * k;
+                    for (int i = 1; i < 4; ++i)
+                        row[static_cast<size_t>(i)] = row[static_cast<size_t>(i)].get<float>() * k;
         };
     };
     const Case cases[] = {

@@ -143,7 +143,7 @@ TEST(RunTour, BootHandsOverAfterEightSecondsAndEachChangeTakesItsTime) {
 TEST(RunTour, EveryPlaceholderIsReachedFromItsMenuEntryAndLeftThroughContinue) {
     // Build 9, the night landing, is reached from "Landing" at night (the night run).
     const std::vector<std::pair<std::string, int>> cases = {
-        {"Full experience", 3}, {"Deploy", 4}, {"Explore", 5}, {"Landing", 6},
+        {"Full experience", 3}, {"Deploy", 4}, {"Explore", 5},       {"Landing", 6},
         {"Scale of stars", 7},  {"Photos", 8}, {"Shuttle tour", 10},
     };
     for (const auto& [label, build] : cases) {
@@ -158,8 +158,8 @@ TEST(RunTour, EveryPlaceholderIsReachedFromItsMenuEntryAndLeftThroughContinue) {
         ASSERT_TRUE(first) << label;
         Finder check{r.lines};
         EXPECT_TRUE(check.Next("run: " + app::PlaceholderMessage(entry))) << label;
-        EXPECT_TRUE(check.Next(std::string("run: scene ") + entry.name + " (build " + std::to_string(build) +
-                               ") activated"))
+        EXPECT_TRUE(
+            check.Next(std::string("run: scene ") + entry.name + " (build " + std::to_string(build) + ") activated"))
             << label;
         EXPECT_TRUE(check.Next("run: gaze Continue")) << label;
         EXPECT_TRUE(check.Next(std::string("run: scene ") + entry.name + " unloaded")) << label;
@@ -218,7 +218,10 @@ TEST(RunTour, StillHeadsetStaysInTheMainMenuUntilTheTimeLimit) {
 struct CommandFixture : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("shuttle-run-test-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    CommandFixture() { fs::remove_all(dir); fs::create_directories(dir); }
+    CommandFixture() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
     ~CommandFixture() override { fs::remove_all(dir); }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -271,7 +274,11 @@ TEST_F(CommandFixture, BadInputIsRefusedWithNothingWritten) {
     }
     {
         RunOptions o = base();
-        o.script = Write("bad.json", R"({"format": "shuttle-input-trace", "version": 1, "events": [{"t": 0, "control": "right.trigger", "value": 2}]})").string();
+        o.script =
+            Write(
+                "bad.json",
+                R"({"format": "shuttle-input-trace", "version": 1, "events": [{"t": 0, "control": "right.trigger", "value": 2}]})")
+                .string();
         cases.push_back({"value out of range", o});
     }
     {
@@ -304,7 +311,11 @@ TEST_F(CommandFixture, BadInputIsRefusedWithNothingWritten) {
     }
     // On the command line: unknown options and arguments, values missing or not numbers.
     const std::vector<std::vector<std::string>> lines{
-        {"--bogus"}, {"extra"}, {"--script"}, {"--max-seconds", "abc"}, {"--random-start", "1x"},
+        {"--bogus"},
+        {"extra"},
+        {"--script"},
+        {"--max-seconds", "abc"},
+        {"--random-start", "1x"},
         {"--out", out.string(), "--script", (dir / "missing.json").string()}};
     for (const auto& args : lines) {
         CLI::App cli;

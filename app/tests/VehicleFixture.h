@@ -144,9 +144,9 @@ struct FlightControlWorld {
         // Every component starts; the vehicle has no flight yet and does nothing.
         scene.world.RunFrames(1);
 
-        navigation = std::make_shared<KORV::Navigation>(KORV::HAC::NominalLeft, 270.0f, nullptr,
-                                                        engine::Matrix4x4::identity(), AtmosphereModel::DateTime{},
-                                                        34.9f, -117.9f, nullptr);
+        navigation =
+            std::make_shared<KORV::Navigation>(KORV::HAC::NominalLeft, 270.0f, nullptr, engine::Matrix4x4::identity(),
+                                               AtmosphereModel::DateTime{}, 34.9f, -117.9f, nullptr);
         orbiter->InitializeFlight(navigation);
 
         autopilot = std::make_shared<KORV::AutoPilotConfiguration>();

@@ -112,8 +112,8 @@ TEST(AnalogInstruments, EightTapesInOrderWithTitlesBelowAndFrames) {
 TEST(AnalogInstruments, ZeroBandAndColoursFollowTheZeroLine) {
     Face f;
     PrimaryFlightDisplay pfd;
-    pfd.Velocity = 0;       // zero line on the centre line of "KT"
-    pfd.Altitude = 30000;   // zero line 2.4 below the centre of "FT": no band
+    pfd.Velocity = 0;      // zero line on the centre line of "KT"
+    pfd.Altitude = 30000;  // zero line 2.4 below the centre of "FT": no band
     const auto items = f.RenderOnce(pfd);
 
     const Tape kt = TapeAt(items, kKtX);
@@ -212,8 +212,7 @@ TEST(AnalogInstruments, AttitudeBallsAndTickerDisksTurnEveryFrame) {
     engine::LogCapture capture;
     f.face->Current = PrimaryFlightDisplay{};
     f.face->Advance(0.02f);
-    EXPECT_TRUE(ball.transform().localRotation() ==
-                Quaternion::Euler(0, 0, 180) * Quaternion::Euler(0, 180, 0));
+    EXPECT_TRUE(ball.transform().localRotation() == Quaternion::Euler(0, 0, 180) * Quaternion::Euler(0, 180, 0));
     EXPECT_TRUE(disk.transform().localRotation() == Quaternion::Euler(-14.765f, 0, 0));
 
     PrimaryFlightDisplay pfd;
@@ -222,8 +221,8 @@ TEST(AnalogInstruments, AttitudeBallsAndTickerDisksTurnEveryFrame) {
     pfd.Heading = 30;
     f.face->Current = pfd;
     f.face->Advance(0.02f);
-    EXPECT_TRUE(ball.transform().localRotation() == Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 200) *
-                                                        Quaternion::Euler(0, 210, 0));
+    EXPECT_TRUE(ball.transform().localRotation() ==
+                Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 200) * Quaternion::Euler(0, 210, 0));
     EXPECT_TRUE(disk.transform().localRotation() == Quaternion::Euler(-14.765f, 0, 30));
     EXPECT_EQ(capture.Count("no orbiter"), 1);
 }

@@ -2,11 +2,11 @@
 // fallback of the stated length, present sound files, bad entries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "cockpit/AudioSourcesBehaviour.h"
 #include "engine/audio/AudioClip.h"
@@ -60,9 +60,11 @@ TEST(AudioClipList, WithoutSoundFilesEveryClipIsSilenceOfItsStatedLength) {
         SCOPED_TRACE(e.Name);
         const std::shared_ptr<engine::AudioClip>* clip = nullptr;
         for (int i = 0; i < Setup::kAudioClipCount; ++i)
-            if (e.Name == Setup::ToString(static_cast<EAudioClips>(i))) clip = &b->Clips(static_cast<EAudioClips>(i))[0];
+            if (e.Name == Setup::ToString(static_cast<EAudioClips>(i)))
+                clip = &b->Clips(static_cast<EAudioClips>(i))[0];
         for (int i = 0; i < Setup::kRadioClipCount; ++i)
-            if (e.Name == Setup::ToString(static_cast<ERadioClips>(i))) clip = &b->Clips(static_cast<ERadioClips>(i))[0];
+            if (e.Name == Setup::ToString(static_cast<ERadioClips>(i)))
+                clip = &b->Clips(static_cast<ERadioClips>(i))[0];
         ASSERT_TRUE(clip && *clip);
         EXPECT_EQ((*clip)->name(), e.Name);
         EXPECT_FALSE((*clip)->hasSampleData());
@@ -78,7 +80,8 @@ TEST(AudioClipList, WithoutSoundFilesEveryClipIsSilenceOfItsStatedLength) {
 }
 
 TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
-    const auto folder = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_cliplist");
+    const auto folder =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_cliplist");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "radio");
     const std::vector<float> quarter(2000, 0.25f);  // 0.25 s at 8000 Hz
@@ -88,14 +91,14 @@ TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
 
     ClipList list;
     list.Clips = {
-        {"H1000", "radio/one.wav", 9.0f, ""},        // the file decides the length
-        {"H3000", "radio/missing.wav", 1.5f, ""},    // no file: silence
-        {"Bogus", "radio/one.wav", 1.0f, ""},        // no such sound
-        {"H3000", "radio/one.wav", 1.0f, ""},        // listed twice
-        {"H500", "radio/one.wav", -1.0f, ""},        // bad length
-        {"H600", "../outside.wav", 2.0f, ""},        // leaves the folder: silence
-        {"H700", "radio/garbage.wav", 0.75f, ""},    // unreadable: silence
-        {"GearDeploy", "", 3.0f, ""},                // no file named
+        {"H1000", "radio/one.wav", 9.0f, ""},      // the file decides the length
+        {"H3000", "radio/missing.wav", 1.5f, ""},  // no file: silence
+        {"Bogus", "radio/one.wav", 1.0f, ""},      // no such sound
+        {"H3000", "radio/one.wav", 1.0f, ""},      // listed twice
+        {"H500", "radio/one.wav", -1.0f, ""},      // bad length
+        {"H600", "../outside.wav", 2.0f, ""},      // leaves the folder: silence
+        {"H700", "radio/garbage.wav", 0.75f, ""},  // unreadable: silence
+        {"GearDeploy", "", 3.0f, ""},              // no file named
     };
     AudioSourcesBehaviour b;
     engine::LogCapture log;
@@ -123,7 +126,8 @@ TEST(AudioClipList, PresentFilesAreReadAndBadEntriesSkipped) {
 }
 
 TEST(AudioClipList, AListWithAFaultIsALoadErrorNamingTheEntry) {
-    const auto root = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_badlist");
+    const auto root =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_cockpit_badlist");
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "audio");
     engine::WriteFileAtomically(root / "audio" / "Twice.json",

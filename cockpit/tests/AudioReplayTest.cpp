@@ -29,11 +29,11 @@ Entry Make(Entry::ClipType type, int clip, Q q, int prio) {
 TEST(AudioReplay, CollectedEntriesRoundTripThroughJson) {
     AudioScene scene;
     AudioSourcesBehaviour& b = scene.b();
-    b.PlayGearDown(Q::Now, 0);      // plays
-    b.PlayH8000(Q::Next, 2);        // queued
-    b.PlayOk(Q::Idle, 5);           // busy: not played, still recorded
-    b.PlayGearDown(Q::Now, 0);      // blocked: not recorded
-    b.PlayGearDeploy(Q::Now, 0);    // two sources, two entries
+    b.PlayGearDown(Q::Now, 0);    // plays
+    b.PlayH8000(Q::Next, 2);      // queued
+    b.PlayOk(Q::Idle, 5);         // busy: not played, still recorded
+    b.PlayGearDown(Q::Now, 0);    // blocked: not recorded
+    b.PlayGearDeploy(Q::Now, 0);  // two sources, two entries
 
     const AudioReplayFrame frame = AudioReplayFrame::Collect();
     const std::string text = engine::WriteJson(frame);
@@ -50,8 +50,8 @@ TEST(AudioReplay, CollectedEntriesRoundTripThroughJson) {
 
     // Values outside the enumerations read back as they are (playing skips them);
     // a non-integer is an error that names the place.
-    const auto odd = engine::ReadJson<AudioReplayFrame>(
-        "{\"Entries\":[{\"mClipType\":7,\"mClip\":-3,\"Queue\":9,\"Priority\":1}]}");
+    const auto odd =
+        engine::ReadJson<AudioReplayFrame>("{\"Entries\":[{\"mClipType\":7,\"mClip\":-3,\"Queue\":9,\"Priority\":1}]}");
     EXPECT_EQ(odd.Entries, std::vector<Entry>{Make(static_cast<Entry::ClipType>(7), -3, static_cast<Q>(9), 1)});
     try {
         engine::ReadJson<AudioReplayFrame>("{\"Entries\":[{\"mClipType\":1,\"mClip\":2,\"Queue\":1.5}]}");
@@ -135,8 +135,7 @@ TEST(AudioReplay, EntryValueTakesOnlyClipEnumerations) {
     AudioReplayFrame::Collect();
     EXPECT_THROW(AudioReplayFrame::Add(3, Q::Now, 0), std::invalid_argument);
     AudioReplayFrame::Add(ERadioClips::H1000, Q::Queue, 4);
-    EXPECT_EQ(AudioReplayFrame::Collect().Entries,
-              std::vector<Entry>{Make(Entry::ClipType::RADIO, 0, Q::Queue, 4)});
+    EXPECT_EQ(AudioReplayFrame::Collect().Entries, std::vector<Entry>{Make(Entry::ClipType::RADIO, 0, Q::Queue, 4)});
 }
 
 }  // namespace

@@ -150,19 +150,19 @@ TEST(Callouts, OnTheGroundOnlyTouchdownChuteAndWheelStopCalls) {
     CalloutScene s;
     CalloutInputs in = Quiet();
     in.WOW = true;
-    in.AltitudeFt = 3.0f;       // would count down in the air
-    in.ArmGear = true;          // and call the gear
+    in.AltitudeFt = 3.0f;  // would count down in the air
+    in.ArmGear = true;     // and call the gear
     in.GearDeployed = true;
     in.GearContactN = true;
     in.ChuteDeployed = true;
     in.EquivalentAirspeedKts = 50.0f;
     in.LastVelocity = engine::Vector3(0.0f, 0.0f, 0.2f);  // still rolling
-    EXPECT_EQ(s.Step(in), (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0",
-                                   "ThereIsTheChute/Next/0"}));
+    EXPECT_EQ(s.Step(in),
+              (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0", "ThereIsTheChute/Next/0"}));
     in.LastVelocity = engine::Vector3(0.0f, 0.0f, 0.05f);
-    EXPECT_EQ(s.Step(in), (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0",
-                                   "WheelStopHouston/Next/0", "WelcomeBackEct/Queue/2",
-                                   "NoPostLandingDeltas/Queue/3", "ThereIsTheChute/Next/0"}));
+    EXPECT_EQ(s.Step(in),
+              (Strings{"OkTouch/Now/0", "StandByOnTheChute/Next/0", "ThatsTheChute/Next/0", "WheelStopHouston/Next/0",
+                       "WelcomeBackEct/Queue/2", "NoPostLandingDeltas/Queue/3", "ThereIsTheChute/Next/0"}));
     in.GearContactN = false;
     in.ChuteDeployed = false;
     in.ChuteJettisoned = true;
@@ -201,15 +201,31 @@ TEST(Callouts, TurnCalls) {
         {"roll-in, lower", TAEM_PHASE::ACQ, 30.0f, 9.5f, 9500.0f, {"About7SecLeftRollEditedCorrected/Next/0"}},
         {"roll-in, small turn", TAEM_PHASE::ACQ, 14.0f, 21.5f, 9500.0f,
          with(runway, {"IAmDitchingUpForNow/Queue/4", "IAmDitchingThemAsWell/Queue/4"})},
-        {"coming up on the 180", TAEM_PHASE::HDG270, 205.0f, 0.0f, 20000.0f,
+        {"coming up on the 180",
+         TAEM_PHASE::HDG270,
+         205.0f,
+         0.0f,
+         20000.0f,
          {"O321RollingLeft/Next/0", "ComingUpOnThe180/Idle/0"}},
-        {"on at the 180", TAEM_PHASE::HDG270, 180.0f, 0.0f, 20000.0f,
+        {"on at the 180",
+         TAEM_PHASE::HDG270,
+         180.0f,
+         0.0f,
+         20000.0f,
          {"O321RollingLeft/Next/0", "AtlantisHoustonOnAt180/Now/0", "CopyOnAt180/Next/0"}},
         {"between the calls", TAEM_PHASE::HDG270, 190.0f, 0.0f, 20000.0f, {"O321RollingLeft/Next/0"}},
-        {"on at the 90", TAEM_PHASE::HDG180, 90.0f, 0.0f, 20000.0f,
+        {"on at the 90",
+         TAEM_PHASE::HDG180,
+         90.0f,
+         0.0f,
+         20000.0f,
          {"O321RollingLeft/Next/0", "AtlantisHoustonYoureOnAt90/Now/0", "CopyOnAt90/Queue/0"}},
         // A turn call leaves out the runway calls that the small angle would give.
-        {"turn call first", TAEM_PHASE::HDG180, 20.0f, 0.0f, 20000.0f,
+        {"turn call first",
+         TAEM_PHASE::HDG180,
+         20.0f,
+         0.0f,
+         20000.0f,
          {"O321RollingLeft/Next/0", "AtlantisHoustonYoureOnAt90/Now/0", "CopyOnAt90/Queue/0"}},
         {"past the cone", TAEM_PHASE::PREFNL, 200.0f, 0.0f, 20000.0f,
          with(runway, {"IHavePrettyDarnGoodOverlays/Queue/4"})},
@@ -225,7 +241,7 @@ TEST(Callouts, TurnCalls) {
         in.AltitudeFt = c.altitude;
         in.NavigationAltitudeFt = c.altitude;
         in.Yaw = 0.1f;
-        in.InterceptAngle = 0.0f;        // no cone-deviation calls here
+        in.InterceptAngle = 0.0f;  // no cone-deviation calls here
         in.BankCommandHalf = 5.0f;
         EXPECT_EQ(s.Step(in), c.expected);
     }
@@ -358,8 +374,8 @@ TEST(Callouts, DescentThroughTheBandSoundsEachCallOnce) {
         for (const std::string& name : scene.Run(0.05)) started.push_back(name);
     }
     for (const std::string& name : scene.Run(10.0)) started.push_back(name);
-    EXPECT_EQ(started, (Strings{"AtlantisHoustonCopyFieldInSight", "H8000", "IAmDitchingUpForNow",
-                                "IAmDitchingThemAsWell"}));
+    EXPECT_EQ(started,
+              (Strings{"AtlantisHoustonCopyFieldInSight", "H8000", "IAmDitchingUpForNow", "IAmDitchingThemAsWell"}));
     Strings recorded;
     for (const AudioReplayEntry& e : AudioReplayFrame::Collect().Entries) {
         recorded.push_back(std::string(Audio::Setup::ToString(static_cast<ERadioClips>(e.mClip))) + "/" +

@@ -87,8 +87,7 @@ TEST(GlyphMatrix, TranslateMovesAlongTheMatrixOwnAxes) {
 
 TEST(GlyphMatrix, TextFormListsTheSixMembers) {
     EXPECT_EQ(float2x3::Identity.ToString(), "(1, 0, 0, 1, 0, 0, )");
-    EXPECT_EQ(float2x3(0.5f, -2, 0.25f, 1e-10f, 1234567, -0.1f).ToString(),
-              "(0.5, -2, 0.25, 1E-10, 1234567, -0.1, )");
+    EXPECT_EQ(float2x3(0.5f, -2, 0.25f, 1e-10f, 1234567, -0.1f).ToString(), "(0.5, -2, 0.25, 1E-10, 1234567, -0.1, )");
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ TEST(GlyphTessellation, StringsAdvanceByTheFullGlyphWidthAndAlignOnTheirOrigin) 
 
 TEST(GlyphTessellation, ScaleZeroMeansTheCharScaleAndPagesSelectTheGlyph) {
     GlyphBatch b = MakeBatch();
-    Tessellate(b, {Width(Type::SET_CHAR_SCALE, 2.0f), Char(u'A', float2x3::Identity, 0.0f),
+    Tessellate(
+        b, {Width(Type::SET_CHAR_SCALE, 2.0f), Char(u'A', float2x3::Identity, 0.0f),
             Char(u'A', float2x3::Translation(1, 0), 0.5f), Page(1), String("A", float2x3::Identity, Align::LEFT, 0)});
     ASSERT_EQ(b.vertices.size(), 18u);
     // Scale 2: 'A' (0.1 × 0.2) spans ±0.2 by ±0.4, uv of its rectangle.
@@ -206,7 +207,7 @@ TEST(GlyphTessellation, CharactersAndStringsGoThroughTheCurrentMatrixTimesTheirO
     GlyphBatch b = MakeBatch();
     const float2x3 push = float2x3::Translation(1, 2) * float2x3::Scale(2);
     Tessellate(b, {Matrix(Type::PUSH_MATRIX, push), Char(u'A', float2x3::Translation(0.5f, 0), 1.0f),
-            String("\xC2\xB0", float2x3::Identity, Align::LEFT, 1.0f)});
+                   String("\xC2\xB0", float2x3::Identity, Align::LEFT, 1.0f)});
     ASSERT_EQ(b.vertices.size(), 12u);
     ExpectNear(QuadCentres(b)[0], {2.0f, 2.0f});
     // A two-byte UTF-8 character is one glyph (the degree sign, 0.0625 wide).
@@ -254,8 +255,7 @@ TEST(GlyphTessellation, LineWidthZeroOrNegativeMeansTheCurrentWidth) {
 
 TEST(GlyphTessellation, AZeroLengthLineDrawsNothing) {
     GlyphBatch b = MakeBatch();
-    Tessellate(b, {Points(Type::DRAW_LINE, {0.5f, 0.5f}, {0.5f, 0.5f}, 0.1f),
-            Points(Type::FILL_RECT, {0, 0}, {1, 1})});
+    Tessellate(b, {Points(Type::DRAW_LINE, {0.5f, 0.5f}, {0.5f, 0.5f}, 0.1f), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
     ASSERT_EQ(b.vertices.size(), 6u);  // only the rectangle
     for (const auto& v : b.vertices) EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y));
     EXPECT_EQ(b.indices.front(), 0);
@@ -303,8 +303,8 @@ TEST(GlyphTessellation, RoundRectanglesAreNinePatchesOfTheirGlyph) {
     ExpectNear(b.uv[0], {0.5f, 0.25f});  // (U0, V1): V1 is the middle row
     ExpectNear(Pos(b, 1), {0.25f, 0.25f});
     ExpectNear(b.uv[1], {0.625f, 0.25f});
-    ExpectNear(Pos(b, 2), {0, 0});        // p3 = (X0, Y0)
-    ExpectNear(b.uv[2], {0.5f, 0.5f});    // (U0, V0): the top of the glyph
+    ExpectNear(Pos(b, 2), {0, 0});      // p3 = (X0, Y0)
+    ExpectNear(b.uv[2], {0.5f, 0.5f});  // (U0, V0): the top of the glyph
     // The second patch (bottom edge) stretches the middle column: U1 = U2.
     EXPECT_NEAR(b.uv[6].x, 0.625f, kTol);
     EXPECT_NEAR(b.uv[7].x, 0.625f, kTol);
@@ -319,9 +319,10 @@ TEST(GlyphTessellation, RoundRectanglesAreNinePatchesOfTheirGlyph) {
 TEST(GlyphTessellation, ColoursComeFromTheColourOrTheUnclampedGradient) {
     GlyphBatch b = MakeBatch();
     const Color red{1, 0, 0, 0.5f};
-    Tessellate(b, {Points(Type::FILL_RECT, {0, 0}, {1, 1}), Colour(red), Points(Type::FILL_RECT, {0, 0}, {1, 1}),
-            Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Points(Type::FILL_RECT, {0.5f, 0}, {1.5f, 1}),
-            Colour(red), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
+    Tessellate(b,
+               {Points(Type::FILL_RECT, {0, 0}, {1, 1}), Colour(red), Points(Type::FILL_RECT, {0, 0}, {1, 1}),
+                Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Points(Type::FILL_RECT, {0.5f, 0}, {1.5f, 1}),
+                Colour(red), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
     ASSERT_EQ(b.colors.size(), 24u);
     EXPECT_EQ(b.colors[0], Color::white());  // the colour after a reset
     EXPECT_EQ(b.colors[6], red);
@@ -336,18 +337,19 @@ TEST(GlyphTessellation, ColoursComeFromTheColourOrTheUnclampedGradient) {
 TEST(GlyphTessellation, AGradientIsFixedInScreenCoordinatesWhenItIsSet) {
     GlyphBatch b = MakeBatch();
     Tessellate(b, {Matrix(Type::PUSH_MATRIX, float2x3::Translation(1, 0) * float2x3::Scale(2)),
-            Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Cmd(Type::POP_MATRIX),
-            Points(Type::FILL_RECT, {1, 0}, {2, 1})});
+                   Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Cmd(Type::POP_MATRIX),
+                   Points(Type::FILL_RECT, {1, 0}, {2, 1})});
     ASSERT_EQ(b.colors.size(), 6u);
     // The gradient runs from screen x 1 (black) to x 3 (white).
-    EXPECT_EQ(b.colors[0], Color::black());          // (1, 1)
-    EXPECT_EQ(b.colors[1], (Color{1, 1, 1, 1}));     // (3, 1)
-    EXPECT_EQ(b.colors[3], (Color{1, 1, 1, 1}));     // (3, 0)
+    EXPECT_EQ(b.colors[0], Color::black());       // (1, 1)
+    EXPECT_EQ(b.colors[1], (Color{1, 1, 1, 1}));  // (3, 1)
+    EXPECT_EQ(b.colors[3], (Color{1, 1, 1, 1}));  // (3, 0)
 }
 
 TEST(GlyphTessellation, AGradientWithoutLengthDrawsNothing) {
     GlyphBatch b = MakeBatch();
-    Tessellate(b, {Gradient({0.5f, 0.5f}, Color::black(), {0.5f, 0.5f}, Color::white()),
+    Tessellate(
+        b, {Gradient({0.5f, 0.5f}, Color::black(), {0.5f, 0.5f}, Color::white()),
             Points(Type::FILL_RECT, {0, 0}, {1, 1}), Colour(Color::red()), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
     ASSERT_EQ(b.colors.size(), 6u);
     EXPECT_EQ(b.colors[0], Color::red());
@@ -359,13 +361,14 @@ TEST(GlyphTessellation, AGradientWithoutLengthDrawsNothing) {
 TEST(GlyphTessellation, TheMatrixStackKeepsTheCurrentMatrixOnTop) {
     GlyphBatch b = MakeBatch();
     const DrawCommand unit = Points(Type::FILL_RECT, {0, 0}, {1, 1});
-    Tessellate(b, {Matrix(Type::PUSH_MATRIX, float2x3::Translation(1, 0)), Matrix(Type::PUSH_MATRIX, float2x3::Scale(2)),
-            unit,                                                   // translate(1) × scale(2)
-            Cmd(Type::POP_MATRIX), unit,                            // translate(1)
-            Matrix(Type::SET_MATRIX, float2x3::Translation(0, 5)), unit,  // replaces the top
-            Cmd(Type::POP_MATRIX), unit,                            // identity
-            Cmd(Type::POP_MATRIX), Cmd(Type::POP_MATRIX), unit,     // popping the last matrix is ignored
-            Matrix(Type::PUSH_MATRIX, float2x3::Translation(3, 3)), Cmd(Type::CLEAR_MATRIX_STACK), unit});
+    Tessellate(b,
+               {Matrix(Type::PUSH_MATRIX, float2x3::Translation(1, 0)), Matrix(Type::PUSH_MATRIX, float2x3::Scale(2)),
+                unit,                                                         // translate(1) × scale(2)
+                Cmd(Type::POP_MATRIX), unit,                                  // translate(1)
+                Matrix(Type::SET_MATRIX, float2x3::Translation(0, 5)), unit,  // replaces the top
+                Cmd(Type::POP_MATRIX), unit,                                  // identity
+                Cmd(Type::POP_MATRIX), Cmd(Type::POP_MATRIX), unit,           // popping the last matrix is ignored
+                Matrix(Type::PUSH_MATRIX, float2x3::Translation(3, 3)), Cmd(Type::CLEAR_MATRIX_STACK), unit});
     ASSERT_EQ(b.vertices.size(), 36u);
     const Vector2 upperRight[6] = {{3, 2}, {2, 1}, {1, 6}, {1, 1}, {1, 1}, {1, 1}};
     for (size_t q = 0; q < 6; ++q) ExpectNear(Pos(b, q * 6 + 1), upperRight[q]);
@@ -386,7 +389,8 @@ TEST(GlyphTessellation, ClippingKeepsInsideTrianglesDropsOutsideOnesAndCutsStrad
     GlyphBatch plain = MakeBatch(), clipped = MakeBatch();
     const DrawCommand inside = Points(Type::FILL_RECT, {0.25f, 0.25f}, {0.5f, 0.5f});
     Tessellate(plain, {inside});
-    Tessellate(clipped, {clip, inside, Points(Type::FILL_RECT, {1.5f, 0}, {1, 1}), Points(Type::FILL_RECT, {0, -3}, {1, 1})});
+    Tessellate(clipped,
+               {clip, inside, Points(Type::FILL_RECT, {1.5f, 0}, {1, 1}), Points(Type::FILL_RECT, {0, -3}, {1, 1})});
     // Inside: exactly the two triangles of the quad; outside (right, below): nothing.
     ASSERT_EQ(clipped.vertices.size(), 6u);
     for (size_t i = 0; i < 6; ++i) ExpectNear(Pos(clipped, i), Pos(plain, i));
@@ -395,7 +399,7 @@ TEST(GlyphTessellation, ClippingKeepsInsideTrianglesDropsOutsideOnesAndCutsStrad
     // vertices lie on the edge with interpolated texture coordinates.
     GlyphBatch b = MakeBatch();
     Tessellate(b, {clip, Glyph(Type::DRAW_IMAGE, u'A', {0.5f, 0.25f}, {1, 0.5f}), Cmd(Type::CLEAR_CLIP),
-            Points(Type::FILL_RECT, {5, 5}, {1, 1})});
+                   Points(Type::FILL_RECT, {5, 5}, {1, 1})});
     ASSERT_GT(b.vertices.size(), 6u + 6u);
     const size_t clippedCount = b.vertices.size() - 6;
     int onEdge = 0;
@@ -445,7 +449,7 @@ TEST(GlyphTessellation, AClipSetUnderARotationClipsAlongTheRotatedRectangle) {
     GlyphBatch b = MakeBatch();
     const float2x3 r30 = float2x3::Rotation(30);
     Tessellate(b, {Matrix(Type::PUSH_MATRIX, r30), Points(Type::SET_CLIP, {-0.5f, -0.5f}, {0.5f, 0.5f}),
-            Cmd(Type::POP_MATRIX), Points(Type::FILL_RECT, {-2, -2}, {4, 4})});
+                   Cmd(Type::POP_MATRIX), Points(Type::FILL_RECT, {-2, -2}, {4, 4})});
     ASSERT_FALSE(b.vertices.empty());
     // Mapped back into the clip's frame every vertex lies in the unit square,
     // and together they cover it.
@@ -467,7 +471,7 @@ TEST(GlyphTessellation, AClipSetUnderARotationClipsAlongTheRotatedRectangle) {
 TEST(GlyphTessellation, ClippedRoundRectanglesKeepOnlyTheirVisiblePart) {
     GlyphBatch b = MakeBatch();
     Tessellate(b, {Points(Type::SET_CLIP, {-1, -1}, {0.5f, 5}), Page(1),
-            Glyph(Type::FILL_ROUNDRECT, u'2', {0, 0}, {1, 2}, 0.25f)});
+                   Glyph(Type::FILL_ROUNDRECT, u'2', {0, 0}, {1, 2}, 0.25f)});
     EXPECT_NEAR(TotalArea(b), -1.0f, 1e-4f);  // half of the 1 × 2 rectangle
     for (const auto& v : b.vertices) EXPECT_LE(v.x, 0.5f + kTol);
 }
@@ -484,7 +488,7 @@ TEST(GlyphTessellation, AFailingCommandEndsThePageAndKeepsWhatWasEmitted) {
     const Case cases[] = {
         {"missing character", Char(u'Z', float2x3::Identity, 1)},
         {"missing in a string", String("AZ", float2x3::Identity, Align::LEFT, 1)},
-        {"missing image", Glyph(Type::DRAW_IMAGE, u'0', {0, 0}, {1, 1})},   // '0' is not on page 0
+        {"missing image", Glyph(Type::DRAW_IMAGE, u'0', {0, 0}, {1, 1})},  // '0' is not on page 0
         {"missing nine-patch", Glyph(Type::DRAW_ROUNDRECT, u'2', {0, 0}, {1, 1}, 0.1f)},
         {"no such page", Char(u'A', float2x3::Identity, 1)},
         {"unknown type", unknown},
@@ -526,8 +530,8 @@ TEST(GlyphTessellation, AClipUnderASingularMatrixFails) {
 TEST(GlyphTessellation, ResetReturnsTheStateAndEmptiesTheLists) {
     GlyphBatch b = MakeBatch();
     Tessellate(b, {Matrix(Type::PUSH_MATRIX, float2x3::Translation(1, 1)), Points(Type::SET_CLIP, {0, 0}, {1, 1}),
-            Colour(Color::red()), Width(Type::SET_LINE_WIDTH, 3), Width(Type::SET_CHAR_SCALE, 4), Page(1),
-            Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
+                   Colour(Color::red()), Width(Type::SET_LINE_WIDTH, 3), Width(Type::SET_CHAR_SCALE, 4), Page(1),
+                   Gradient({0, 0}, Color::black(), {1, 0}, Color::white()), Points(Type::FILL_RECT, {0, 0}, {1, 1})});
     ASSERT_FALSE(b.vertices.empty());
     b.ResetBatch();
     EXPECT_TRUE(b.commands.empty() && b.vertices.empty() && b.uv.empty() && b.colors.empty() && b.indices.empty());

@@ -11,11 +11,11 @@
 namespace glyph_test {
 
 // Glyph numbers of the test atlas.
-inline constexpr int kSolid = 0;  // '0' on the last page
-inline constexpr int kA = 1;      // 'A' on page 0: 0.1 wide, 0.2 high
-inline constexpr int kB = 2;      // 'B' on page 0: 0.05 wide
-inline constexpr int kFrame = 3;  // '2' on the last page: the nine-patch
-inline constexpr int kDegree = 4; // U+00B0 on page 0
+inline constexpr int kSolid = 0;   // '0' on the last page
+inline constexpr int kA = 1;       // 'A' on page 0: 0.1 wide, 0.2 high
+inline constexpr int kB = 2;       // 'B' on page 0: 0.05 wide
+inline constexpr int kFrame = 3;   // '2' on the last page: the nine-patch
+inline constexpr int kDegree = 4;  // U+00B0 on page 0
 
 // Page 0: 'A', 'B', U+00B0. Page 1 (last): '0' solid, '2' frame, 'A' (as 'B').
 inline std::shared_ptr<GlyphsDefinition> TestGlyphs() {
@@ -23,10 +23,10 @@ inline std::shared_ptr<GlyphsDefinition> TestGlyphs() {
     g->GlyphMaterial = std::make_shared<engine::Material>("Unlit/Texture");
     g->GlyphMaterial->SetName("test glyphs");
     g->GlyphBoundsData = {
-        {0.5f, 0.5f, 0.125f, 0.25f},   // solid: centre (0.5625, 0.625)
-        {0.0f, 0.0f, 0.1f, 0.2f},      // A
-        {0.25f, 0.0f, 0.05f, 0.2f},    // B
-        {0.5f, 0.0f, 0.25f, 0.5f},     // frame
+        {0.5f, 0.5f, 0.125f, 0.25f},      // solid: centre (0.5625, 0.625)
+        {0.0f, 0.0f, 0.1f, 0.2f},         // A
+        {0.25f, 0.0f, 0.05f, 0.2f},       // B
+        {0.5f, 0.0f, 0.25f, 0.5f},        // frame
         {0.75f, 0.75f, 0.0625f, 0.125f},  // degree sign
     };
     g->CharMapPagesData = {

@@ -44,14 +44,42 @@ TEST(HudConfigJsonTest, MembersInReplayFileOrder) {
     const Json j = engine::ToJson(HudBehaviour::HudConfig{});
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
-    const std::vector<std::string> expected = {
-        "showBoresight", "showHorizon", "showPitchScales", "showRunwayOverlay", "showTaemPhase", "showCss",
-        "showAirspeedTape", "showAltitudeTape", "showDigitalAirspeed", "showDigitalAltitude", "showRolloutSpeed",
-        "showFlareIndicator", "showOGSIndicator", "showGuidance", "showNormalAcceleration", "showGearStatus",
-        "showVelocityVector", "showSpeedbrake", "showGlideslopeIndicator", "pitch", "roll", "velocityVector",
-        "taemPhase", "gearStatus", "velocityVectorIsCaged", "speedbrakeCommand", "speedbrakeActual", "altitude",
-        "altitudeIsRadar", "rolloutSpeedIsGroundSpeed", "airspeed", "groundspeed", "flareAngle", "guidance",
-        "normalAcceleration", "glideslopeIndicator"};
+    const std::vector<std::string> expected = {"showBoresight",
+                                               "showHorizon",
+                                               "showPitchScales",
+                                               "showRunwayOverlay",
+                                               "showTaemPhase",
+                                               "showCss",
+                                               "showAirspeedTape",
+                                               "showAltitudeTape",
+                                               "showDigitalAirspeed",
+                                               "showDigitalAltitude",
+                                               "showRolloutSpeed",
+                                               "showFlareIndicator",
+                                               "showOGSIndicator",
+                                               "showGuidance",
+                                               "showNormalAcceleration",
+                                               "showGearStatus",
+                                               "showVelocityVector",
+                                               "showSpeedbrake",
+                                               "showGlideslopeIndicator",
+                                               "pitch",
+                                               "roll",
+                                               "velocityVector",
+                                               "taemPhase",
+                                               "gearStatus",
+                                               "velocityVectorIsCaged",
+                                               "speedbrakeCommand",
+                                               "speedbrakeActual",
+                                               "altitude",
+                                               "altitudeIsRadar",
+                                               "rolloutSpeedIsGroundSpeed",
+                                               "airspeed",
+                                               "groundspeed",
+                                               "flareAngle",
+                                               "guidance",
+                                               "normalAcceleration",
+                                               "glideslopeIndicator"};
     EXPECT_EQ(keys, expected);
 }
 

@@ -262,7 +262,9 @@ TEST(HudConfigTest, VelocityVectorPointsAlongTheFlightPath) {
         // Descending 10 degrees below the nose: 5 degrees below the display's centre.
         {"down 10", Vector3{0.0f, -s10, c10} * 120.0f, Vector2{0.0f, -kNoseHeight}},
         // Drifting right: to the right of the centre.
-        {"right 10", Vector3{s10, 0.0f, c10} * 120.0f, Vector2{8000.0f * std::tan(10.0f * engine::Mathf::Deg2Rad) / std::cos(5.0f * engine::Mathf::Deg2Rad), kNoseHeight}},
+        {"right 10", Vector3{s10, 0.0f, c10} * 120.0f,
+         Vector2{8000.0f * std::tan(10.0f * engine::Mathf::Deg2Rad) / std::cos(5.0f * engine::Mathf::Deg2Rad),
+                 kNoseHeight}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -389,9 +391,8 @@ TEST(HudConfigTest, GlideslopeScale) {
     const Case cases[] = {
         {7500.0f, 1312.5f, 1.0f},   // 1312.5 ft a dot halfway up
         {3000.0f, -400.0f, -2.0f},  // 125 ft a dot low down, clamped
-        {5000.0f, 125.0f, 1.0f},    {3000.0f, 62.5f, 0.5f},
-        {10000.0f, -2500.0f, -1.0f}, {20000.0f, 2500.0f, 1.0f},
-        {20000.0f, 6000.0f, 2.0f},  {20000.0f, 1250.0f, 0.5f},
+        {5000.0f, 125.0f, 1.0f},   {3000.0f, 62.5f, 0.5f},    {10000.0f, -2500.0f, -1.0f},
+        {20000.0f, 2500.0f, 1.0f}, {20000.0f, 6000.0f, 2.0f}, {20000.0f, 1250.0f, 0.5f},
     };
     HudBehaviour hud;
     HudBehaviour::HudInput in = Cruise();
@@ -411,9 +412,8 @@ TEST(HudConfigTest, AirspeedFlashesAboveItsLimit) {
         Mode expected;
     };
     const Case cases[] = {
-        {330.0f, true, 3000.0f, Mode::FLASH},  {330.0f, false, 3000.0f, Mode::ON},
-        {322.0f, true, 3000.0f, Mode::ON},     {322.5f, true, 3000.0f, Mode::FLASH},
-        {350.0f, false, 3000.0f, Mode::ON},    {350.5f, false, 3000.0f, Mode::FLASH},
+        {330.0f, true, 3000.0f, Mode::FLASH}, {330.0f, false, 3000.0f, Mode::ON}, {322.0f, true, 3000.0f, Mode::ON},
+        {322.5f, true, 3000.0f, Mode::FLASH}, {350.0f, false, 3000.0f, Mode::ON}, {350.5f, false, 3000.0f, Mode::FLASH},
         {400.0f, false, 20000.0f, Mode::OFF},
     };
     for (const Case& k : cases) {
@@ -435,8 +435,8 @@ TEST(HudConfigTest, NormalAccelerationFlashesOutsideItsLimits) {
         Mode expected;
     };
     const Case cases[] = {
-        {1.0f, 20000.0f, Mode::ON},    {2.5f, 20000.0f, Mode::ON},    {2.51f, 20000.0f, Mode::FLASH},
-        {-1.0f, 20000.0f, Mode::ON},   {-1.2f, 20000.0f, Mode::FLASH}, {-1.2f, 3000.0f, Mode::OFF},
+        {1.0f, 20000.0f, Mode::ON},  {2.5f, 20000.0f, Mode::ON},     {2.51f, 20000.0f, Mode::FLASH},
+        {-1.0f, 20000.0f, Mode::ON}, {-1.2f, 20000.0f, Mode::FLASH}, {-1.2f, 3000.0f, Mode::OFF},
         {3.0f, 3000.0f, Mode::OFF},
     };
     for (const Case& k : cases) {
@@ -455,9 +455,8 @@ TEST(HudConfigTest, BlinkFollowsSimulatedTime) {
         float t;
         bool lit;
     };
-    const Case cases[] = {{0.0f, true},   {0.2f, true},   {0.25f, false}, {0.3f, false}, {0.5f, true},
-                          {0.8f, false},  {1.1f, true},   {2.25f, false}, {2.1f, true},  {-0.1f, true},
-                          {-0.3f, false}, {-2.6f, true}};
+    const Case cases[] = {{0.0f, true}, {0.2f, true},   {0.25f, false}, {0.3f, false}, {0.5f, true},   {0.8f, false},
+                          {1.1f, true}, {2.25f, false}, {2.1f, true},   {-0.1f, true}, {-0.3f, false}, {-2.6f, true}};
     for (const Case& k : cases) {
         KORV::KorvTime::SetSimulatedTime(k.t);
         Visibility::UpdateBlink();

@@ -2,9 +2,9 @@
 // window. Skipped (with the reason) where no EGL device is available.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "cockpit/HudSymbology.h"
 #include "engine/render/Texture.h"
@@ -18,12 +18,11 @@ namespace {
 
 // The picture's own backend tells whether GL is there (a second backend made
 // here to ask would share, and on destruction end, the same EGL display).
-#define REQUIRE_GL()                                                                 \
-    do {                                                                             \
-        std::string why;                                                             \
-        if (!HudSymbology::RenderPicture(Config{}, nullptr, &why) &&                 \
-            why.rfind("no GL context", 0) == 0)                                      \
-            GTEST_SKIP() << why;                                                     \
+#define REQUIRE_GL()                                                                                     \
+    do {                                                                                                 \
+        std::string why;                                                                                 \
+        if (!HudSymbology::RenderPicture(Config{}, nullptr, &why) && why.rfind("no GL context", 0) == 0) \
+            GTEST_SKIP() << why;                                                                         \
     } while (false)
 
 // HUD units of a pixel's centre.
@@ -116,7 +115,8 @@ TEST(HudDrawPicture, StatusElementsWhereTheyArePlaced) {
     EXPECT_EQ(LitPixels(*img).count, 0);
     HudBehaviour hud;
     hud.SetConfig(c);
-    const auto file = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-hud_draw_picture_test.png");
+    const auto file =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-hud_draw_picture_test.png");
     ASSERT_TRUE(KORV::WriteHudPng(hud, file.string(), &error)) << error;
     auto back = engine::Texture2D::LoadPNG(file, &error);
     ASSERT_TRUE(back) << error;

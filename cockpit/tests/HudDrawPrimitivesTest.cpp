@@ -76,7 +76,7 @@ TEST(HudDrawText, AdvancesByCaseAndSize) {
     struct Case {
         const char* text;
         bool large;
-        float x1, x2;      // centres of the second and third glyphs
+        float x1, x2;  // centres of the second and third glyphs
         int thirdCode;
     };
     const Case cases[] = {
@@ -164,7 +164,8 @@ TEST(HudDrawText, SameAsEachGlyphThroughTheFullTransformAndClipping) {
             const auto code = static_cast<unsigned char>(ch);
             if (code <= 127) {
                 const std::size_t glyph = large && ch >= '0' && ch <= '9' ? code - 15u : code;
-                const auto q = KORV::TransformBy(m, KORV::TransformBy(full->Rects()[glyph].ToQuad(), HudDrawing::GlyphSize));
+                const auto q =
+                    KORV::TransformBy(m, KORV::TransformBy(full->Rects()[glyph].ToQuad(), HudDrawing::GlyphSize));
                 full->ClipAndEmit(q.FirstTriangle(), ClipEdge::X_MIN);
                 full->ClipAndEmit(q.SecondTriangle(), ClipEdge::X_MIN);
             }
@@ -290,15 +291,14 @@ TEST(HudDrawClip, ClipsAwayOnlyWhatWouldLeaveNothing) {
         bool away;
     };
     const Case cases[] = {
-        {{-1000.0f, -10.0f}, {-900.0f, 10.0f}, true},    // left of x = -850
-        {{900.0f, -10.0f}, {1000.0f, 10.0f}, true},      // right of x = 850
-        {{-10.0f, -1300.0f}, {10.0f, -1250.0f}, true},   // below y = -1200
-        {{-10.0f, 1250.0f}, {10.0f, 1300.0f}, true},     // above y = 1200
-        {{-1000.0f, -10.0f}, {-849.0f, 10.0f}, false},   // reaches inside
-        {{-1000.0f, -10.0f}, {-850.5f, 10.0f}, false},   // too near the bound to be sure
-        {{-100.0f, -100.0f}, {100.0f, 100.0f}, false},   // inside
-        {{-2000.0f, -2000.0f}, {2000.0f, 2000.0f}, false},
-        {{nan, -10.0f}, {-900.0f, 10.0f}, false},
+        {{-1000.0f, -10.0f}, {-900.0f, 10.0f}, true},   // left of x = -850
+        {{900.0f, -10.0f}, {1000.0f, 10.0f}, true},     // right of x = 850
+        {{-10.0f, -1300.0f}, {10.0f, -1250.0f}, true},  // below y = -1200
+        {{-10.0f, 1250.0f}, {10.0f, 1300.0f}, true},    // above y = 1200
+        {{-1000.0f, -10.0f}, {-849.0f, 10.0f}, false},  // reaches inside
+        {{-1000.0f, -10.0f}, {-850.5f, 10.0f}, false},  // too near the bound to be sure
+        {{-100.0f, -100.0f}, {100.0f, 100.0f}, false},  // inside
+        {{-2000.0f, -2000.0f}, {2000.0f, 2000.0f}, false}, {{nan, -10.0f}, {-900.0f, 10.0f}, false},
         {{-inf, -10.0f}, {-900.0f, 10.0f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(d->ClipsAway(c.lo, c.hi), c.away) << c.lo.x << ", " << c.hi.x;

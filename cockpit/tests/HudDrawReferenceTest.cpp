@@ -64,9 +64,7 @@ struct Checksum {
 // output, so the cases are the same everywhere).
 struct Cases {
     std::mt19937 gen{20240611u};
-    float Uniform(float lo, float hi) {
-        return lo + (hi - lo) * static_cast<float>(gen() >> 8) * (1.0f / 16777216.0f);
-    }
+    float Uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen() >> 8) * (1.0f / 16777216.0f); }
     bool Chance(float p) { return Uniform(0.0f, 1.0f) < p; }
     Visibility Shown(float p) { return Chance(p) ? Visibility::on : Visibility::off; }
 };
@@ -82,11 +80,11 @@ std::uint64_t Frame(const Config& c, const Matrix4x4* runway) {
 
 Config AllShown() {
     Config c;
-    for (Visibility* v : {&c.showBoresight, &c.showHorizon, &c.showPitchScales, &c.showRunwayOverlay, &c.showTaemPhase,
-                          &c.showCss, &c.showAirspeedTape, &c.showAltitudeTape, &c.showDigitalAirspeed,
-                          &c.showDigitalAltitude, &c.showRolloutSpeed, &c.showFlareIndicator, &c.showOGSIndicator,
-                          &c.showGuidance, &c.showNormalAcceleration, &c.showGearStatus, &c.showVelocityVector,
-                          &c.showSpeedbrake, &c.showGlideslopeIndicator})
+    for (Visibility* v :
+         {&c.showBoresight, &c.showHorizon, &c.showPitchScales, &c.showRunwayOverlay, &c.showTaemPhase, &c.showCss,
+          &c.showAirspeedTape, &c.showAltitudeTape, &c.showDigitalAirspeed, &c.showDigitalAltitude, &c.showRolloutSpeed,
+          &c.showFlareIndicator, &c.showOGSIndicator, &c.showGuidance, &c.showNormalAcceleration, &c.showGearStatus,
+          &c.showVelocityVector, &c.showSpeedbrake, &c.showGlideslopeIndicator})
         *v = Visibility::on;
     return c;
 }
@@ -259,7 +257,8 @@ TEST(HudDrawReference, GlyphsAndLinesOnAndAcrossTheBounds) {
     // Full buffers: the rest of the frame dropped and counted.
     d->BeginFrame();
     d->SetClipping(ClipEdge::Y_MAX, 0.0f);
-    for (int i = 0; i < 140; ++i) d->DrawText("Ab", static_cast<float>(i) * 7.0f - 500.0f, -30.0f + 0.5f * static_cast<float>(i), false, G);
+    for (int i = 0; i < 140; ++i)
+        d->DrawText("Ab", static_cast<float>(i) * 7.0f - 500.0f, -30.0f + 0.5f * static_cast<float>(i), false, G);
     Checksum full;
     full.Add(*d);
     EXPECT_TRUE(d->Overflowed());
@@ -276,9 +275,8 @@ TEST(HudDrawReference, RandomStatesReproduceTheReferenceBuffers) {
         for (Visibility* v : {&c.showBoresight, &c.showHorizon, &c.showPitchScales, &c.showRunwayOverlay,
                               &c.showTaemPhase, &c.showCss, &c.showAirspeedTape, &c.showAltitudeTape,
                               &c.showDigitalAirspeed, &c.showDigitalAltitude, &c.showRolloutSpeed,
-                              &c.showFlareIndicator, &c.showOGSIndicator, &c.showGuidance,
-                              &c.showNormalAcceleration, &c.showGearStatus, &c.showVelocityVector,
-                              &c.showSpeedbrake, &c.showGlideslopeIndicator})
+                              &c.showFlareIndicator, &c.showOGSIndicator, &c.showGuidance, &c.showNormalAcceleration,
+                              &c.showGearStatus, &c.showVelocityVector, &c.showSpeedbrake, &c.showGlideslopeIndicator})
             *v = r.Shown(0.7f);
         c.pitch = r.Chance(0.1f) ? r.Uniform(-100.0f, 100.0f) : r.Uniform(-40.0f, 40.0f);
         c.roll = r.Uniform(-180.0f, 180.0f);
@@ -298,8 +296,9 @@ TEST(HudDrawReference, RandomStatesReproduceTheReferenceBuffers) {
         c.normalAcceleration = r.Uniform(-14.0f, 14.0f);
         c.glideslopeIndicator = r.Uniform(-2.0f, 2.0f);
         const bool runway = r.Chance(0.8f);
-        const Matrix4x4 m = RunwayFrom({r.Uniform(-3000.0f, 3000.0f), r.Uniform(2.0f, 6000.0f), r.Uniform(-45000.0f, 9000.0f)},
-                                       {r.Uniform(-15.0f, 10.0f), r.Uniform(-40.0f, 40.0f), r.Uniform(-60.0f, 60.0f)});
+        const Matrix4x4 m =
+            RunwayFrom({r.Uniform(-3000.0f, 3000.0f), r.Uniform(2.0f, 6000.0f), r.Uniform(-45000.0f, 9000.0f)},
+                       {r.Uniform(-15.0f, 10.0f), r.Uniform(-40.0f, 40.0f), r.Uniform(-60.0f, 60.0f)});
         s.Int(static_cast<std::int64_t>(Frame(c, runway ? &m : nullptr)));
     }
     EXPECT_EQ(s.value, 0xec6957ab936175feull) << "0x" << std::hex << s.value;

@@ -38,10 +38,10 @@ TEST(HudDrawReadouts, DigitalAltitudeRounding) {
         const char* text;
     };
     const Case cases[] = {
-        {37.4f, true, "37R"},   {40.4f, true, "40R"},   {41.0f, true, "50R"},   {45.0f, true, "50R"},
-        {399.0f, true, "400R"}, {405.0f, true, "400R"}, {415.0f, true, "500R"}, {999.0f, true, "1000R"},
-        {1000.0f, true, "1000R"}, {1190.0f, true, "1200R"}, {1211.0f, true, "1400R"}, {1234.0f, true, "1400R"},
-        {12345.0f, false, "12400"}, {-3.0f, false, "-2"},   {0.0f, false, "0"},
+        {37.4f, true, "37R"},       {40.4f, true, "40R"},     {41.0f, true, "50R"},     {45.0f, true, "50R"},
+        {399.0f, true, "400R"},     {405.0f, true, "400R"},   {415.0f, true, "500R"},   {999.0f, true, "1000R"},
+        {1000.0f, true, "1000R"},   {1190.0f, true, "1200R"}, {1211.0f, true, "1400R"}, {1234.0f, true, "1400R"},
+        {12345.0f, false, "12400"}, {-3.0f, false, "-2"},     {0.0f, false, "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HudSymbology::DigitalAltitudeText(c.altitude, c.radar).view(), c.text) << c.altitude;
@@ -68,7 +68,8 @@ TEST(HudDrawReadouts, NormalAccelerationFormat) {
         int tenth;
     };
     const Case cases[] = {
-        {1.0f, "  1", 0}, {-0.46f, " -0", 5}, {12.3f, " 12", 3}, {-12.3f, "-12", 3}, {0.96f, "  1", 0}, {123.4f, " 123", 4},
+        {1.0f, "  1", 0},   {-0.46f, " -0", 5}, {12.3f, " 12", 3},
+        {-12.3f, "-12", 3}, {0.96f, "  1", 0},  {123.4f, " 123", 4},
     };
     for (const Case& c : cases) {
         const auto n = HudSymbology::NormalAccelerationText(c.g);
@@ -114,11 +115,11 @@ TEST(HudDrawTapes, AltitudeWindow) {
         EXPECT_LE(t.maxY(), 750.0f);
         rows[static_cast<int>(std::lround(t.centroid().y / 100.0f))].insert(t.code);
     }
-    EXPECT_EQ(rows[-5], (std::set<int>{'-'}));              // 9 500 at -527
-    EXPECT_EQ(rows[-2], (std::set<int>{'1', '0', 'k'}));    // 10k at -176
-    EXPECT_EQ(rows[2], (std::set<int>{'-'}));               // 10 500 at +176
-    EXPECT_EQ(rows[5], (std::set<int>{'1'}));               // 11 at +527
-    EXPECT_EQ(rows[0], (std::set<int>{'='}));               // the pointer
+    EXPECT_EQ(rows[-5], (std::set<int>{'-'}));            // 9 500 at -527
+    EXPECT_EQ(rows[-2], (std::set<int>{'1', '0', 'k'}));  // 10k at -176
+    EXPECT_EQ(rows[2], (std::set<int>{'-'}));             // 10 500 at +176
+    EXPECT_EQ(rows[5], (std::set<int>{'1'}));             // 11 at +527
+    EXPECT_EQ(rows[0], (std::set<int>{'='}));             // the pointer
 }
 
 TEST(HudDrawTapes, AirspeedWindow) {

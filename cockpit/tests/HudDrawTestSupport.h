@@ -10,7 +10,7 @@
 
 namespace hud_test {
 
-constexpr int kLine = -1;    // a triangle of a line
+constexpr int kLine = -1;  // a triangle of a line
 constexpr int kUnknown = -2;
 
 struct Tri {

@@ -23,11 +23,12 @@ TEST(HudTapeLimits, HugeValuesDrawABoundedTapeWithTheirSign) {
         float value;
         int sign;  // of every numeric label
     };
-    for (const Case c : {Case{1e30f, 1}, Case{inf, 1}, Case{3e9f, 1}, Case{2.2e9f, 1}, Case{-1e30f, -1},
-                         Case{-inf, -1}, Case{-3e9f, -1}}) {
+    for (const Case c : {Case{1e30f, 1}, Case{inf, 1}, Case{3e9f, 1}, Case{2.2e9f, 1}, Case{-1e30f, -1}, Case{-inf, -1},
+                         Case{-3e9f, -1}}) {
         HudSymbology::TapeEntry out[HudSymbology::MaxTapeEntries];
         for (const bool altitude : {true, false}) {
-            const int n = altitude ? HudSymbology::AltitudeTape(c.value, out) : HudSymbology::AirspeedTape(c.value, out);
+            const int n =
+                altitude ? HudSymbology::AltitudeTape(c.value, out) : HudSymbology::AirspeedTape(c.value, out);
             EXPECT_GT(n, 0) << c.value;
             EXPECT_LE(n, HudSymbology::MaxTapeEntries);
             for (int i = 0; i < n; ++i) {

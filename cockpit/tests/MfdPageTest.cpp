@@ -63,9 +63,12 @@ Tape TapeAt(const std::vector<Drawn>& items, float x, int lo) {
     bool inside = false;
     std::vector<const Drawn*> strings;
     for (const Drawn& d : items) {
-        if (d.type == Type::SET_CLIP && Near(d.point0.x, x)) inside = true;
-        else if (d.type == Type::CLEAR_CLIP && inside) break;
-        else if (inside && d.type == Type::DRAW_STRING && d.text != "-") strings.push_back(&d);
+        if (d.type == Type::SET_CLIP && Near(d.point0.x, x))
+            inside = true;
+        else if (d.type == Type::CLEAR_CLIP && inside)
+            break;
+        else if (inside && d.type == Type::DRAW_STRING && d.text != "-")
+            strings.push_back(&d);
     }
     if (strings.empty()) return tape;
     for (size_t k = 0; k + 1 < strings.size(); ++k)
@@ -102,9 +105,9 @@ TEST(MfdPage, RoundToStepIsNearestMultipleWithHalvesToEven) {
     struct Case {
         float value, step, expected;
     };
-    for (const Case& c : {Case{7.5f, 5, 10}, Case{12.5f, 5, 10}, Case{-2.5f, 5, 0}, Case{-7.5f, 5, -10},
-                          Case{0.5f, 0.2f, 0.4f}, Case{12000, 5000, 10000}, Case{-1800, 50, -1800},
-                          Case{24, 50, 0}, Case{26, 50, 50}}) {
+    for (const Case& c :
+         {Case{7.5f, 5, 10}, Case{12.5f, 5, 10}, Case{-2.5f, 5, 0}, Case{-7.5f, 5, -10}, Case{0.5f, 0.2f, 0.4f},
+          Case{12000, 5000, 10000}, Case{-1800, 50, -1800}, Case{24, 50, 0}, Case{26, 50, 50}}) {
         EXPECT_NEAR(OrbiterMFDRenderBehaviour::RoundToStep(c.value, c.step), c.expected, 1e-5f)
             << c.value << " step " << c.step;
     }
@@ -402,6 +405,5 @@ TEST_P(MfdBake, TitlesAreSpreadAndASingleTitleIsCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, MfdBake,
-                         ::testing::Values(std::vector<std::string>{"UP", "A/E", "ORBIT", "DATA", "MSG RST",
-                                                                    "MSG ACK"},
+                         ::testing::Values(std::vector<std::string>{"UP", "A/E", "ORBIT", "DATA", "MSG RST", "MSG ACK"},
                                            std::vector<std::string>{"ONLY"}, std::vector<std::string>{}));

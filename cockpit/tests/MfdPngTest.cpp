@@ -2,11 +2,11 @@
 // (with the reason) where no EGL device is available.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "cockpit/MultifunctionDisplayPng.h"
 #include "engine/render/GLBackend.h"

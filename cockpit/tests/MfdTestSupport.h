@@ -84,8 +84,6 @@ inline std::vector<Drawn> Walk(const std::vector<DrawCommand>& commands) {
 
 inline bool Near(float a, float b, float eps = 1e-4f) { return a > b - eps && a < b + eps; }
 
-inline bool SameColor(engine::Color a, engine::Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+inline bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace mfd_test

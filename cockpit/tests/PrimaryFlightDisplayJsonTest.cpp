@@ -15,10 +15,29 @@ TEST(PrimaryFlightDisplayJsonTest, MembersInReplayFileOrder) {
     const Json j = engine::ToJson(PrimaryFlightDisplay{});
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
-    const std::vector<std::string> expected = {
-        "Heading", "Pitch",  "Roll", "AdfHeading",      "AdfOffset",        "Velocity",  "Alpha",  "Altitude",
-        "VerticalSpeed", "Acceleration", "DeltaIncline", "XTrack", "DAP", "Throttle", "KEAS", "Beta",
-        "glideslopeError", "groundtrackError", "bankError", "AltASL", "AltitudeDot", "AltitudeDoubleDot", "Mach"};
+    const std::vector<std::string> expected = {"Heading",
+                                               "Pitch",
+                                               "Roll",
+                                               "AdfHeading",
+                                               "AdfOffset",
+                                               "Velocity",
+                                               "Alpha",
+                                               "Altitude",
+                                               "VerticalSpeed",
+                                               "Acceleration",
+                                               "DeltaIncline",
+                                               "XTrack",
+                                               "DAP",
+                                               "Throttle",
+                                               "KEAS",
+                                               "Beta",
+                                               "glideslopeError",
+                                               "groundtrackError",
+                                               "bankError",
+                                               "AltASL",
+                                               "AltitudeDot",
+                                               "AltitudeDoubleDot",
+                                               "Mach"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(j["DAP"].is_null());
     EXPECT_TRUE(j["Throttle"].is_null());

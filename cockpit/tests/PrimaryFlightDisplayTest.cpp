@@ -116,9 +116,9 @@ TEST(PrimaryFlightDisplayTest, FieldsOfARunningStep) {
     EXPECT_FLOAT_EQ(r.Mach, 0.5f);
     EXPECT_FALSE(r.DAP.HasValue());
     EXPECT_EQ(r.Throttle.view(), "AUTO");
-    for (const Member always0 : {&PrimaryFlightDisplay::AdfHeading, &PrimaryFlightDisplay::AdfOffset,
-                                 &PrimaryFlightDisplay::VerticalSpeed, &PrimaryFlightDisplay::DeltaIncline,
-                                 &PrimaryFlightDisplay::XTrack, &PrimaryFlightDisplay::groundtrackError})
+    for (const Member always0 :
+         {&PrimaryFlightDisplay::AdfHeading, &PrimaryFlightDisplay::AdfOffset, &PrimaryFlightDisplay::VerticalSpeed,
+          &PrimaryFlightDisplay::DeltaIncline, &PrimaryFlightDisplay::XTrack, &PrimaryFlightDisplay::groundtrackError})
         EXPECT_EQ(r.*always0, 0.0f);
 
     // No air data yet: no Mach number instead of a division by zero.
@@ -161,10 +161,8 @@ TEST(PrimaryFlightDisplayTest, SignsOfAlphaAndBeta) {
         // Nose 10 degrees above a level flight path.
         {"nose up 10", Quaternion::Euler(-10.0f, 0.0f, 0.0f), Vector3{0.0f, 0.0f, 150.0f}, 10.0f, 0.0f},
         // Level nose, descending 8 degrees: air from below.
-        {"sinking 8", Quaternion::identity(), Vector3{0.0f, -std::sin(8 * d), std::cos(8 * d)} * 120.0f, 8.0f,
-         0.0f},
-        {"climbing 8", Quaternion::identity(), Vector3{0.0f, std::sin(8 * d), std::cos(8 * d)} * 120.0f, -8.0f,
-         0.0f},
+        {"sinking 8", Quaternion::identity(), Vector3{0.0f, -std::sin(8 * d), std::cos(8 * d)} * 120.0f, 8.0f, 0.0f},
+        {"climbing 8", Quaternion::identity(), Vector3{0.0f, std::sin(8 * d), std::cos(8 * d)} * 120.0f, -8.0f, 0.0f},
         // Moving toward the body's right: positive sideslip; left: negative.
         {"right 4", Quaternion::identity(), Vector3{std::sin(4 * d), 0.0f, std::cos(4 * d)} * 120.0f, 0.0f, 4.0f},
         {"left 4", Quaternion::identity(), Vector3{-std::sin(4 * d), 0.0f, std::cos(4 * d)} * 120.0f, 0.0f, -4.0f},
@@ -271,11 +269,11 @@ TEST(PrimaryFlightDisplayTest, GenerateRandomRanges) {
         ASSERT_LE(steps, 3999.0f);
         ASSERT_EQ(r.DAP.view(), "AUTO");
         ASSERT_EQ(r.Throttle.view(), "AUTO");
-        for (const Member zero : {&PrimaryFlightDisplay::Acceleration, &PrimaryFlightDisplay::XTrack,
-                                  &PrimaryFlightDisplay::Beta, &PrimaryFlightDisplay::glideslopeError,
-                                  &PrimaryFlightDisplay::groundtrackError, &PrimaryFlightDisplay::bankError,
-                                  &PrimaryFlightDisplay::AltASL, &PrimaryFlightDisplay::AltitudeDot,
-                                  &PrimaryFlightDisplay::AltitudeDoubleDot, &PrimaryFlightDisplay::Mach})
+        for (const Member zero :
+             {&PrimaryFlightDisplay::Acceleration, &PrimaryFlightDisplay::XTrack, &PrimaryFlightDisplay::Beta,
+              &PrimaryFlightDisplay::glideslopeError, &PrimaryFlightDisplay::groundtrackError,
+              &PrimaryFlightDisplay::bankError, &PrimaryFlightDisplay::AltASL, &PrimaryFlightDisplay::AltitudeDot,
+              &PrimaryFlightDisplay::AltitudeDoubleDot, &PrimaryFlightDisplay::Mach})
             ASSERT_EQ(r.*zero, 0.0f);
         adfOffsets.insert(r.AdfOffset);
         maxVelocity = std::max(maxVelocity, r.Velocity);

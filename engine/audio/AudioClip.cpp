@@ -83,7 +83,8 @@ bool ReadWavHeader(std::ifstream& in, const std::string& what, WavFormat& f, std
                                     std::to_string(kMaxWavDataBytes) + " allowed: " + what);
                 return false;
             }
-            const bool okBits = f.isFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+            const bool okBits =
+                f.isFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
             if (!okBits || f.channels < 1 || f.channels > 8 || f.frequency < 1 || f.frequency > 384000) {
                 SetError(error, "unsupported WAV layout (" + std::to_string(f.channels) + " channels, " +
                                     std::to_string(f.bits) + " bits, " + std::to_string(f.frequency) + " Hz): " + what);
@@ -167,8 +168,8 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, double seconds, i
         Log::Error("AudioClip.Silent: bad length for clip '" + name + "'");
         return nullptr;
     }
-    std::shared_ptr<AudioClip> c = Create(std::move(name), static_cast<int>(std::llround(seconds * frequency)), channels,
-                                          frequency);
+    std::shared_ptr<AudioClip> c =
+        Create(std::move(name), static_cast<int>(std::llround(seconds * frequency)), channels, frequency);
     if (c) c->silent_ = true;
     return c;
 }

@@ -32,8 +32,7 @@ public:
     // Silence with sample data (loaded): the stand-in of a sound whose file is
     // absent. Unloading drops the samples and loading makes them again. Bad
     // settings as for Create (and a non-finite or negative length) give nullptr.
-    static std::shared_ptr<AudioClip> Silent(std::string name, double seconds, int channels = 1,
-                                             int frequency = 8000);
+    static std::shared_ptr<AudioClip> Silent(std::string name, double seconds, int channels = 1, int frequency = 8000);
     // PCM WAV (8, 16, 24 or 32-bit integer, 32-bit float; any channel count up to 8).
     // With preload the samples are read now; otherwise only the header is read and
     // LoadAudioData reads them. nullptr with *error when the file is missing or
@@ -103,7 +102,7 @@ private:
 };
 
 // Writes interleaved float samples (clamped to −1..1) as 16-bit PCM WAV.
-bool WriteWav16(const std::filesystem::path& file, std::span<const float> interleaved, int channels,
-                int frequency, std::string* error = nullptr);
+bool WriteWav16(const std::filesystem::path& file, std::span<const float> interleaved, int channels, int frequency,
+                std::string* error = nullptr);
 
 }  // namespace engine

@@ -114,7 +114,8 @@ AudioClipSet LoadAudioClipList(std::string_view asset, const AudioClipListOption
     AudioClipSet set;
     for (const AudioClipListEntry& e : list->Clips) {
         std::shared_ptr<AudioClip> clip = MakeListedClip(e, folder, options);
-        if (!clip) throw DataError("clip list \"" + std::string(asset) + "\": no clip could be made for \"" + e.Name + "\"");
+        if (!clip)
+            throw DataError("clip list \"" + std::string(asset) + "\": no clip could be made for \"" + e.Name + "\"");
         const bool silent = clip->sourceFile().empty();
         set.Add(e, std::move(clip), silent);
     }

@@ -84,10 +84,10 @@ private:
     void StartTransition(AudioMixerSnapshot& to, float seconds);
 
     struct Param {
-        float value = 0.0f;     // snapshot-driven value
-        float override_ = 0.0f; // value set by SetFloat
+        float value = 0.0f;      // snapshot-driven value
+        float override_ = 0.0f;  // value set by SetFloat
         bool overridden = false;
-        float from = 0.0f;      // transition start
+        float from = 0.0f;  // transition start
     };
     std::string name_;
     std::vector<std::unique_ptr<AudioMixerGroup>> groups_;

@@ -25,13 +25,12 @@ float Hermite(const Keyframe& a, const Keyframe& b, float time) {
     const float s = (time - a.time) / dt;
     const float s2 = s * s;
     const float s3 = s2 * s;
-    return (2.0f * s3 - 3.0f * s2 + 1.0f) * a.value + (s3 - 2.0f * s2 + s) * m0 +
-           (-2.0f * s3 + 3.0f * s2) * b.value + (s3 - s2) * m1;
+    return (2.0f * s3 - 3.0f * s2 + 1.0f) * a.value + (s3 - 2.0f * s2 + s) * m0 + (-2.0f * s3 + 3.0f * s2) * b.value +
+           (s3 - s2) * m1;
 }
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
-    : keys_(Sorted(std::vector<Keyframe>(keys))) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(Sorted(std::vector<Keyframe>(keys))) {}
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(Sorted(std::move(keys))) {}
 
@@ -85,8 +84,7 @@ auto Sample(const std::vector<Key>& keys, float t, GradientMode mode, Get get, L
     if (t <= keys.front().time) return get(keys.front());
     if (t >= keys.back().time) return get(keys.back());
     // The first key at or after t.
-    const auto after = std::lower_bound(keys.begin(), keys.end(), t,
-                                        [](const Key& k, float v) { return k.time < v; });
+    const auto after = std::lower_bound(keys.begin(), keys.end(), t, [](const Key& k, float v) { return k.time < v; });
     if (mode == GradientMode::Fixed || after->time == t) return get(*after);
     const Key& before = *(after - 1);
     return lerp(get(before), get(*after), (t - before.time) / (after->time - before.time));
@@ -95,8 +93,7 @@ auto Sample(const std::vector<Key>& keys, float t, GradientMode mode, Get get, L
 
 Gradient::Gradient() : Gradient({}, {}) {}
 
-Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys,
-                   GradientMode mode_)
+Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys, GradientMode mode_)
     : mode(mode_) {
     SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }

@@ -115,8 +115,8 @@ Decimal FromFloating(T value, int precision) {
     d.negative = std::signbit(value);
     if (value == T(0)) return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   precision - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1);
     const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     const size_t e = text.find('e');
     for (size_t i = 0; i < e; ++i)
@@ -186,8 +186,7 @@ bool LooksStandard(std::string_view p) {
 }
 
 std::vector<Token> TokenizeNumeric(std::string_view p) {
-    if (LooksStandard(p))
-        throw FormatError("standard numeric format \"" + std::string(p) + "\" is not supported");
+    if (LooksStandard(p)) throw FormatError("standard numeric format \"" + std::string(p) + "\" is not supported");
     std::vector<Token> tokens;
     auto literal = [&](std::string_view s) {
         if (!tokens.empty() && tokens.back().kind == Token::Literal)
@@ -215,8 +214,7 @@ std::vector<Token> TokenizeNumeric(std::string_view p) {
                 break;
             }
             case ';':
-            case '%':
-                throw FormatError(std::string("numeric pattern character '") + ch + "' is not supported");
+            case '%': throw FormatError(std::string("numeric pattern character '") + ch + "' is not supported");
             case 'E':
             case 'e': {
                 size_t j = i + 1;
@@ -396,8 +394,7 @@ std::string ToString(float value, std::string_view pattern, const Culture& cultu
 }
 
 std::string FormatSigned(int64_t value, std::string_view pattern, const Culture& culture) {
-    const uint64_t magnitude =
-        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     return WriteInteger(FromUnsigned(magnitude, value < 0), pattern, culture);
 }
 
@@ -428,7 +425,14 @@ std::vector<DateToken> TokenizeDate(std::string_view p, const Culture& c) {
     for (size_t i = 0; i < p.size(); ++i) {
         const char ch = p[i];
         switch (ch) {
-            case 'y': case 'M': case 'd': case 'H': case 'h': case 'm': case 's': case 't': {
+            case 'y':
+            case 'M':
+            case 'd':
+            case 'H':
+            case 'h':
+            case 'm':
+            case 's':
+            case 't': {
                 size_t j = i;
                 while (j < p.size() && p[j] == ch) ++j;
                 const int count = static_cast<int>(j - i);
@@ -438,8 +442,11 @@ std::vector<DateToken> TokenizeDate(std::string_view p, const Culture& c) {
                 i = j - 1;
                 break;
             }
-            case 'f': case 'F': case 'z': case 'K': case 'g':
-                throw FormatError(std::string("date pattern specifier '") + ch + "' is not supported");
+            case 'f':
+            case 'F':
+            case 'z':
+            case 'K':
+            case 'g': throw FormatError(std::string("date pattern specifier '") + ch + "' is not supported");
             case '/': literal(c.dateSeparator); break;
             case ':': literal(c.timeSeparator); break;
             case '%': break;  // "%d" is the custom single "d"
@@ -478,9 +485,8 @@ int DateTime::DaysInMonth(int y, int m) {
 }
 
 bool DateTime::IsValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-           second >= 0 && second <= 59;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
 namespace {
@@ -513,8 +519,7 @@ DateTime DateTime::Now() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-            tm.tm_sec > 59 ? 59 : tm.tm_sec};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
 std::string DateTime::ToString(std::string_view pattern, const Culture& culture) const {
@@ -523,9 +528,7 @@ std::string DateTime::ToString(std::string_view pattern, const Culture& culture)
         const int n = t.count;
         switch (t.field) {
             case 0: out += t.text; break;
-            case 'y':
-                out += n <= 2 ? Padded(year % 100, n) : Padded(year, n);
-                break;
+            case 'y': out += n <= 2 ? Padded(year % 100, n) : Padded(year, n); break;
             case 'M': out += Padded(month, n); break;
             case 'd': out += Padded(day, n); break;
             case 'H': out += Padded(hour, std::min(n, 2)); break;
@@ -539,8 +542,7 @@ std::string DateTime::ToString(std::string_view pattern, const Culture& culture)
     return out;
 }
 
-std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pattern,
-                                             const Culture& culture) {
+std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pattern, const Culture& culture) {
     DateTime r;
     size_t pos = 0;
     // Reads between minDigits and maxDigits decimal digits.

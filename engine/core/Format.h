@@ -5,8 +5,8 @@
 
 #include <compare>
 #include <concepts>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -81,8 +81,7 @@ struct DateTime {
     std::string ToString(std::string_view pattern) const { return ToString(pattern, Culture::Current()); }
     // Reads text written exactly in the pattern (numeric fields only; no "tt").
     // Empty when the text does not match or is not a valid date and time.
-    static std::optional<DateTime> ParseExact(std::string_view text, std::string_view pattern,
-                                              const Culture& culture);
+    static std::optional<DateTime> ParseExact(std::string_view text, std::string_view pattern, const Culture& culture);
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
@@ -122,8 +121,7 @@ std::string ToString(float value, std::string_view pattern, const Culture& cultu
 std::string FormatSigned(int64_t value, std::string_view pattern, const Culture& culture);
 std::string FormatUnsigned(uint64_t value, std::string_view pattern, const Culture& culture);
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-std::string ToString(T value, std::string_view pattern, const Culture& culture) {
+requires(!std::same_as<T, bool>) std::string ToString(T value, std::string_view pattern, const Culture& culture) {
     if constexpr (std::is_signed_v<T>) {
         return FormatSigned(static_cast<int64_t>(value), pattern, culture);
     } else {
@@ -132,9 +130,8 @@ std::string ToString(T value, std::string_view pattern, const Culture& culture) 
 }
 // With the current culture.
 template <class T>
-    requires(std::same_as<T, float> || std::same_as<T, double> ||
-             (std::integral<T> && !std::same_as<T, bool>))
-std::string ToString(T value, std::string_view pattern = {}) {
+requires(std::same_as<T, float> || std::same_as<T, double> || (std::integral<T> && !std::same_as<T, bool>)) std::string
+    ToString(T value, std::string_view pattern = {}) {
     return ToString(value, pattern, Culture::Current());
 }
 
@@ -169,8 +166,7 @@ private:
 // replaced by the written argument, padded with blanks to |alignment| (right
 // aligned when positive, left aligned when negative); "{{" and "}}" write one
 // brace. Throws FormatError for a malformed string or a missing argument.
-std::string FormatArgs(const Culture& culture, std::string_view composite,
-                       std::initializer_list<FormatArg> args);
+std::string FormatArgs(const Culture& culture, std::string_view composite, std::initializer_list<FormatArg> args);
 
 template <class... Args>
 std::string Format(const Culture& culture, std::string_view composite, const Args&... args) {

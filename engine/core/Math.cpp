@@ -15,8 +15,8 @@ float WrapDegrees(float deg) {
 }
 }  // namespace
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
     smoothTime = Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -108,8 +108,8 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     const float a = Angle(from, to);
     return a * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
     // The spring of Mathf::SmoothDamp on the whole vector: maxSpeed limits the
     // length of the velocity, not each axis on its own.
     smoothTime = Mathf::Max(0.0001f, smoothTime);
@@ -207,9 +207,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     return Normalize({c.x, c.y, c.z, 1.0f + d});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);
@@ -225,14 +223,11 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t});
+    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
@@ -298,9 +293,15 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
     const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
     Matrix4x4 m;
-    m.m00 = 1 - (yy + zz); m.m01 = xy - wz;       m.m02 = xz + wy;
-    m.m10 = xy + wz;       m.m11 = 1 - (xx + zz); m.m12 = yz - wx;
-    m.m20 = xz - wy;       m.m21 = yz + wx;       m.m22 = 1 - (xx + yy);
+    m.m00 = 1 - (yy + zz);
+    m.m01 = xy - wz;
+    m.m02 = xz + wy;
+    m.m10 = xy + wz;
+    m.m11 = 1 - (xx + zz);
+    m.m12 = yz - wx;
+    m.m20 = xz - wy;
+    m.m21 = yz + wx;
+    m.m22 = 1 - (xx + yy);
     m.m33 = 1;
     return m;
 }
@@ -316,9 +317,15 @@ Matrix4x4 Matrix4x4::Scale(Vector3 v) {
 
 Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
     Matrix4x4 m = Rotate(rot);
-    m.m00 *= scale.x; m.m10 *= scale.x; m.m20 *= scale.x;
-    m.m01 *= scale.y; m.m11 *= scale.y; m.m21 *= scale.y;
-    m.m02 *= scale.z; m.m12 *= scale.z; m.m22 *= scale.z;
+    m.m00 *= scale.x;
+    m.m10 *= scale.x;
+    m.m20 *= scale.x;
+    m.m01 *= scale.y;
+    m.m11 *= scale.y;
+    m.m21 *= scale.y;
+    m.m02 *= scale.z;
+    m.m12 *= scale.z;
+    m.m22 *= scale.z;
     m.m03 = pos.x;
     m.m13 = pos.y;
     m.m23 = pos.z;
@@ -395,8 +402,8 @@ float Matrix4x4::determinant() const {
                a(r0, c1) * (a(r1, c0) * a(r2, c2) - a(r1, c2) * a(r2, c0)) +
                a(r0, c2) * (a(r1, c0) * a(r2, c1) - a(r1, c1) * a(r2, c0));
     };
-    return a(0, 0) * det3(1, 2, 3, 1, 2, 3) - a(0, 1) * det3(1, 2, 3, 0, 2, 3) +
-           a(0, 2) * det3(1, 2, 3, 0, 1, 3) - a(0, 3) * det3(1, 2, 3, 0, 1, 2);
+    return a(0, 0) * det3(1, 2, 3, 1, 2, 3) - a(0, 1) * det3(1, 2, 3, 0, 2, 3) + a(0, 2) * det3(1, 2, 3, 0, 1, 3) -
+           a(0, 3) * det3(1, 2, 3, 0, 1, 2);
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
@@ -436,24 +443,20 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::lossyScale() const {
-    return {Vector3{m00, m10, m20}.magnitude(), Vector3{m01, m11, m21}.magnitude(),
-            Vector3{m02, m12, m22}.magnitude()};
+    return {Vector3{m00, m10, m20}.magnitude(), Vector3{m01, m11, m21}.magnitude(), Vector3{m02, m12, m22}.magnitude()};
 }
 
 Quaternion Matrix4x4::rotation() const {
     const Vector3 s = lossyScale();
     if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f) return Quaternion::identity();
-    return FromBasis(Vector3{m00, m10, m20} / s.x, Vector3{m01, m11, m21} / s.y,
-                     Vector3{m02, m12, m22} / s.z);
+    return FromBasis(Vector3{m00, m10, m20} / s.x, Vector3{m01, m11, m21} / s.y, Vector3{m02, m12, m22} / s.z);
 }
 
 // ---- Color ----
 Color Color::Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Color Color::LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
 uint32_t Color::ToRGBA32() const {
-    auto ch = [](float v) {
-        return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
-    };
+    auto ch = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
     return ch(r) | (ch(g) << 8) | (ch(b) << 16) | (ch(a) << 24);
 }
 

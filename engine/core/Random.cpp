@@ -47,9 +47,7 @@ uint32_t RandomGenerator::NextUInt() {
     return state_.w;
 }
 
-float RandomGenerator::value() {
-    return static_cast<float>(NextUInt() & kMax) / static_cast<float>(kMax);
-}
+float RandomGenerator::value() { return static_cast<float>(NextUInt() & kMax) / static_cast<float>(kMax); }
 
 int RandomGenerator::Range(int minInclusive, int maxExclusive) {
     if (minInclusive == maxExclusive) return minInclusive;

@@ -42,8 +42,7 @@ namespace detail {
 
 bool TaskStateBase::TryRun() {
     int expected = kPending;
-    if (!status_.compare_exchange_strong(expected, kRunning, std::memory_order_acquire,
-                                         std::memory_order_relaxed))
+    if (!status_.compare_exchange_strong(expected, kRunning, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
     try {
         Execute();

@@ -184,9 +184,7 @@ public:
         return Task(std::make_shared<detail::TaskJob<T, std::decay_t<F>>>(std::forward<F>(f)));
     }
     // A task that has already completed with `value`.
-    static Task FromResult(T value) {
-        return Task(std::make_shared<detail::TaskCompleted<T>>(std::move(value)));
-    }
+    static Task FromResult(T value) { return Task(std::make_shared<detail::TaskCompleted<T>>(std::move(value))); }
 
     bool Valid() const { return state_ != nullptr; }
     explicit operator bool() const { return Valid(); }

@@ -135,9 +135,12 @@ void ShuttleJsonRead(JsonTag<Gradient>, const Json& j, Gradient& out, const Json
         const JsonPath at = path.Member("mode");
         std::string text;
         ReadJsonAt(*it, text, at);
-        if (text == "Blend") mode = GradientMode::Blend;
-        else if (text == "Fixed") mode = GradientMode::Fixed;
-        else JsonFail(at, "expected \"Blend\" or \"Fixed\", found \"" + text + "\"");
+        if (text == "Blend")
+            mode = GradientMode::Blend;
+        else if (text == "Fixed")
+            mode = GradientMode::Fixed;
+        else
+            JsonFail(at, "expected \"Blend\" or \"Fixed\", found \"" + text + "\"");
     }
     out = Gradient(std::move(colors), std::move(alphas), mode);
 }

@@ -57,8 +57,7 @@ fs::path DataFolders::PersistentDataPath() {
         } else if (auto home = Env("HOME")) {
             folder = fs::path(*home) / ".local" / "share" / "shuttle";
         } else {
-            throw DataError(
-                "no persistent data folder: set SHUTTLE_PERSISTENT_DIR, XDG_DATA_HOME or HOME");
+            throw DataError("no persistent data folder: set SHUTTLE_PERSISTENT_DIR, XDG_DATA_HOME or HOME");
         }
     }
     folder = Absolute(folder);

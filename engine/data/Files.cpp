@@ -33,8 +33,8 @@ Out ReadWhole(const fs::path& file, std::size_t maxSize) {
     if (S_ISDIR(st.st_mode)) throw DataError("cannot read " + file.string() + ": it is a folder");
     if (!S_ISREG(st.st_mode)) throw DataError("cannot read " + file.string() + ": it is not a regular file");
     if (static_cast<std::uintmax_t>(st.st_size) > maxSize) {
-        throw DataError("cannot read " + file.string() + ": larger than the limit of " +
-                        std::to_string(maxSize) + " bytes");
+        throw DataError("cannot read " + file.string() + ": larger than the limit of " + std::to_string(maxSize) +
+                        " bytes");
     }
     Out out;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
@@ -47,8 +47,8 @@ Out ReadWhole(const fs::path& file, std::size_t maxSize) {
         }
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > maxSize) {
-            throw DataError("cannot read " + file.string() + ": larger than the limit of " +
-                            std::to_string(maxSize) + " bytes");
+            throw DataError("cannot read " + file.string() + ": larger than the limit of " + std::to_string(maxSize) +
+                            " bytes");
         }
         out.insert(out.end(), buffer, buffer + n);
     }
@@ -106,8 +106,8 @@ std::string Printable(std::string_view name) {
 }
 
 [[noreturn]] void Reject(std::string_view name, const fs::path& folder, std::string_view why) {
-    throw DataError("file name \"" + Printable(name) + "\" is not allowed in " + folder.string() +
-                    ": " + std::string(why));
+    throw DataError("file name \"" + Printable(name) + "\" is not allowed in " + folder.string() + ": " +
+                    std::string(why));
 }
 
 }  // namespace
@@ -116,25 +116,21 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& file, std::size_t maxSiz
     return ReadWhole<std::vector<std::uint8_t>>(file, maxSize);
 }
 
-std::string ReadTextFile(const fs::path& file, std::size_t maxSize) {
-    return ReadWhole<std::string>(file, maxSize);
-}
+std::string ReadTextFile(const fs::path& file, std::size_t maxSize) { return ReadWhole<std::string>(file, maxSize); }
 
 void WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     RemoveStaleTemporaries(folder, file);
-    const fs::path temp = folder / (file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(counter.fetch_add(1)));
+    const fs::path temp = folder / (file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(counter.fetch_add(1)));
     const auto fail = [&](std::string_view step, int error) {
         ::unlink(temp.c_str());
-        throw DataError("cannot write " + file.string() + " (" + std::string(step) +
-                        "): " + ErrnoText(error));
+        throw DataError("cannot write " + file.string() + " (" + std::string(step) + "): " + ErrnoText(error));
     };
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw DataError("cannot write " + file.string() + " (create temporary file): " +
-                                ErrnoText(errno));
+    if (fd < 0) throw DataError("cannot write " + file.string() + " (create temporary file): " + ErrnoText(errno));
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -162,8 +158,8 @@ void WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> byt
 }
 
 void WriteFileAtomically(const fs::path& file, std::string_view text) {
-    WriteFileAtomically(file, std::span<const std::uint8_t>(
-                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteFileAtomically(file,
+                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 fs::path ResolveInside(const fs::path& folder, std::string_view name) {

@@ -63,8 +63,7 @@ Out Inflate(std::span<const std::uint8_t> data, std::size_t maxInflated) {
         produced += room - inf.s.avail_out;
         out.resize(produced);
         if (produced > maxInflated) {
-            throw DataError("gzip: inflated data exceeds the limit of " + std::to_string(maxInflated) +
-                            " bytes");
+            throw DataError("gzip: inflated data exceeds the limit of " + std::to_string(maxInflated) + " bytes");
         }
         const bool inputExhausted = inf.s.avail_in == 0 && consumed == data.size();
         switch (rc) {
@@ -81,8 +80,7 @@ Out Inflate(std::span<const std::uint8_t> data, std::size_t maxInflated) {
                 }
                 if (rc == Z_BUF_ERROR && inf.s.avail_out != 0) throw DataError("gzip: decompressor stalled");
                 continue;
-            case Z_MEM_ERROR:
-                throw DataError("gzip: out of memory while decompressing");
+            case Z_MEM_ERROR: throw DataError("gzip: out of memory while decompressing");
             default:  // Z_DATA_ERROR, Z_NEED_DICT, Z_STREAM_ERROR
                 throw DataError("gzip: not a gzip stream or corrupt data (" + ZlibMessage(inf.s, rc) + ")");
         }
@@ -125,8 +123,7 @@ std::vector<std::uint8_t> GzipCompress(std::span<const std::uint8_t> data, int l
 }
 
 std::vector<std::uint8_t> GzipCompress(std::string_view text, int level) {
-    return GzipCompress(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                      text.size()),
+    return GzipCompress(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         level);
 }
 

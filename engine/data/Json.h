@@ -29,10 +29,9 @@
 // - Reading: members missing from the text keep the value the record has when default
 //   constructed; unknown members are ignored, except in a strict read (FromJsonStrict,
 //   ReadJsonStrict, and always for a record declared with SHUTTLE_JSON_STRICT), where an unknown
-//   member is a JsonError naming its place ("$.tracks[2].mute: unknown member"); a member of the wrong JSON type or out of range is
-//   a JsonError whose message names the place ("$.replayData[3].Wind.Speed"). FromJson builds a
-//   new record and returns it only when the whole document was read, so a failure leaves no
-//   partial result.
+//   member is a JsonError naming its place ("$.tracks[2].mute: unknown member"); a member of the wrong JSON type or out
+//   of range is a JsonError whose message names the place ("$.replayData[3].Wind.Speed"). FromJson builds a new record
+//   and returns it only when the whole document was read, so a failure leaves no partial result.
 // - A type with its own form (a class with private state, a list whose elements are tagged with
 //   their kind) declares, in its namespace,
 //       void ShuttleJsonRead(engine::JsonTag<T>, const engine::Json&, T&, const engine::JsonPath&);
@@ -42,8 +41,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -98,17 +97,23 @@ constexpr auto JsonFields(F... fields) {
 
 // A type with a field list found by argument-dependent lookup.
 template <class T>
-concept JsonRecord = requires { ShuttleJsonFields(JsonTag<T>{}); };
+concept JsonRecord = requires {
+    ShuttleJsonFields(JsonTag<T>{});
+};
 
 // An enumeration may declare the range of values a document may hold:
 //     SHUTTLE_JSON_ENUM_RANGE(HAC_SIDE, 0, 1)
 // Without one any value of the underlying type is accepted.
 // A record whose unknown members are errors in every read (content written by hand).
 template <class T>
-concept JsonStrictRecord = JsonRecord<T> && requires { ShuttleJsonStrict(JsonTag<T>{}); };
+concept JsonStrictRecord = JsonRecord<T> && requires {
+    ShuttleJsonStrict(JsonTag<T>{});
+};
 
 template <class E>
-concept JsonEnumWithRange = std::is_enum_v<E> && requires { ShuttleJsonEnumRange(JsonTag<E>{}); };
+concept JsonEnumWithRange = std::is_enum_v<E> && requires {
+    ShuttleJsonEnumRange(JsonTag<E>{});
+};
 
 namespace json_detail {
 
@@ -117,9 +122,9 @@ struct Path {
     const Path* parent = nullptr;
     const char* key = nullptr;  // member name, or nullptr for an array element
     std::size_t index = 0;
-    std::string_view source;    // set on the root only
-    bool strict = false;        // unknown members are errors here and below
-    bool passThrough = false;   // adds nothing to the place (made by Strictly)
+    std::string_view source;   // set on the root only
+    bool strict = false;       // unknown members are errors here and below
+    bool passThrough = false;  // adds nothing to the place (made by Strictly)
 
     Path Member(const char* k) const { return Path{this, k, 0, {}, false, false}; }
     Path Element(std::size_t i) const { return Path{this, nullptr, i, {}, false, false}; }
@@ -152,7 +157,9 @@ template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 
 template <class T>
-concept NlohmannReadable = requires(const Json& j) { j.template get<T>(); };
+concept NlohmannReadable = requires(const Json& j) {
+    j.template get<T>();
+};
 
 template <class T>
 concept CustomRead = requires(const Json& j, T& out, const Path& path) {
@@ -216,11 +223,8 @@ Json Write(const T& value) {
         return array;
     } else if constexpr (JsonRecord<T>) {
         Json object = Json::object();
-        std::apply(
-            [&](const auto&... field) {
-                (object.emplace(field.name, Write(value.*(field.member))), ...);
-            },
-            ShuttleJsonFields(JsonTag<T>{}));
+        std::apply([&](const auto&... field) { (object.emplace(field.name, Write(value.*(field.member))), ...); },
+                   ShuttleJsonFields(JsonTag<T>{}));
         return object;
     } else {
         // A type with its own nlohmann serialiser.
@@ -239,8 +243,8 @@ void Read(const Json& j, T& out, const Path& path) {
         if constexpr (JsonEnumWithRange<T>) {
             constexpr auto range = ShuttleJsonEnumRange(JsonTag<T>{});
             if (raw < range.first || raw > range.second) {
-                Fail(path, "value " + std::to_string(raw) + " is not one of " +
-                               std::to_string(range.first) + " to " + std::to_string(range.second));
+                Fail(path, "value " + std::to_string(raw) + " is not one of " + std::to_string(range.first) + " to " +
+                               std::to_string(range.second));
             }
         }
         out = static_cast<T>(raw);
@@ -276,8 +280,8 @@ void Read(const Json& j, T& out, const Path& path) {
     } else if constexpr (IsArray<T>::value) {
         if (!j.is_array()) FailType(path, "an array", j);
         if (j.size() != out.size()) {
-            Fail(path, "array of " + std::to_string(j.size()) + " elements where " +
-                           std::to_string(out.size()) + " are expected");
+            Fail(path, "array of " + std::to_string(j.size()) + " elements where " + std::to_string(out.size()) +
+                           " are expected");
         }
         for (std::size_t i = 0; i < out.size(); ++i) Read(j[i], out[i], path.Element(i));
     } else if constexpr (JsonRecord<T>) {
@@ -286,9 +290,8 @@ void Read(const Json& j, T& out, const Path& path) {
         const Path& at = JsonStrictRecord<T> ? strictly : path;
         if (at.Strict()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                const bool known = std::apply(
-                    [&](const auto&... field) { return ((it.key() == field.name) || ...); },
-                    ShuttleJsonFields(JsonTag<T>{}));
+                const bool known = std::apply([&](const auto&... field) { return ((it.key() == field.name) || ...); },
+                                              ShuttleJsonFields(JsonTag<T>{}));
                 if (!known) Fail(at.Member(it.key().c_str()), "unknown member");
             }
         }
@@ -338,8 +341,7 @@ void ReadJsonMember(const Json& object, const char* name, T& out, const JsonPath
 }
 
 // In a strict read, an unknown member of `object` is an error at its place.
-inline void CheckJsonMembers(const Json& object, const JsonPath& path,
-                             std::initializer_list<std::string_view> known) {
+inline void CheckJsonMembers(const Json& object, const JsonPath& path, std::initializer_list<std::string_view> known) {
     if (path.Strict()) json_detail::CheckMembers(object, path, known);
 }
 
@@ -386,9 +388,7 @@ T ReadJsonStrict(std::string_view text, std::string_view source = {}) {
 
 // ---- the maths types --------------------------------------------------------------------------
 
-inline auto ShuttleJsonFields(JsonTag<Vector2>) {
-    return JsonFields(Field("x", &Vector2::x), Field("y", &Vector2::y));
-}
+inline auto ShuttleJsonFields(JsonTag<Vector2>) { return JsonFields(Field("x", &Vector2::x), Field("y", &Vector2::y)); }
 inline auto ShuttleJsonFields(JsonTag<Vector3>) {
     return JsonFields(Field("x", &Vector3::x), Field("y", &Vector3::y), Field("z", &Vector3::z));
 }
@@ -397,12 +397,11 @@ inline auto ShuttleJsonFields(JsonTag<Vector4>) {
                       Field("w", &Vector4::w));
 }
 inline auto ShuttleJsonFields(JsonTag<Quaternion>) {
-    return JsonFields(Field("x", &Quaternion::x), Field("y", &Quaternion::y),
-                      Field("z", &Quaternion::z), Field("w", &Quaternion::w));
+    return JsonFields(Field("x", &Quaternion::x), Field("y", &Quaternion::y), Field("z", &Quaternion::z),
+                      Field("w", &Quaternion::w));
 }
 inline auto ShuttleJsonFields(JsonTag<Color>) {
-    return JsonFields(Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b),
-                      Field("a", &Color::a));
+    return JsonFields(Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b), Field("a", &Color::a));
 }
 
 }  // namespace engine
@@ -426,19 +425,17 @@ inline auto ShuttleJsonFields(JsonTag<Color>) {
 
 // Declares the JSON members of `Type`, keys equal to the member names, in the order given (the
 // declaration order of a file format). Use it at namespace scope in Type's own namespace.
-#define SHUTTLE_JSON_RECORD(Type, ...)                                                        \
-    [[maybe_unused]] inline auto ShuttleJsonFields(::engine::JsonTag<Type>) {                 \
+#define SHUTTLE_JSON_RECORD(Type, ...)                                                               \
+    [[maybe_unused]] inline auto ShuttleJsonFields(::engine::JsonTag<Type>) {                        \
         return ::engine::JsonFields(SHUTTLE_JSON_FOR_EACH_(SHUTTLE_JSON_FIELD_, Type, __VA_ARGS__)); \
-    }                                                                                         \
+    }                                                                                                \
     SHUTTLE_JSON_NLOHMANN_HOOKS(Type)
 
 // nlohmann's hooks for a type that has a field list, so `Json j = value` and `j.get<Type>()`
 // follow the same rules. SHUTTLE_JSON_RECORD includes them.
-#define SHUTTLE_JSON_NLOHMANN_HOOKS(Type)                                                      \
+#define SHUTTLE_JSON_NLOHMANN_HOOKS(Type)                                                               \
     [[maybe_unused]] inline void to_json(::engine::Json& j, const Type& v) { j = ::engine::ToJson(v); } \
-    [[maybe_unused]] inline void from_json(const ::engine::Json& j, Type& v) {                \
-        v = ::engine::FromJson<Type>(j);                                                      \
-    }
+    [[maybe_unused]] inline void from_json(const ::engine::Json& j, Type& v) { v = ::engine::FromJson<Type>(j); }
 
 // Makes every read of `Type` (and of what it holds) strict: an unknown member is an error at its
 // place. Use it after
@@ -447,7 +444,7 @@ inline auto ShuttleJsonFields(JsonTag<Color>) {
     [[maybe_unused]] constexpr bool ShuttleJsonStrict(::engine::JsonTag<Type>) { return true; }
 
 // Declares the values an enumeration may take in a document (inclusive bounds).
-#define SHUTTLE_JSON_ENUM_RANGE(Enum, lowest, highest)                                       \
-    [[maybe_unused]] constexpr auto ShuttleJsonEnumRange(::engine::JsonTag<Enum>) {           \
+#define SHUTTLE_JSON_ENUM_RANGE(Enum, lowest, highest)                                                 \
+    [[maybe_unused]] constexpr auto ShuttleJsonEnumRange(::engine::JsonTag<Enum>) {                    \
         return std::pair<std::underlying_type_t<Enum>, std::underlying_type_t<Enum>>(lowest, highest); \
     }

@@ -47,8 +47,7 @@ void SavedSettings::Load() {
             } else if (v.is_number_float() || v.is_null()) {
                 loaded[it.key()] = FromJson<float>(v, it.key());
             } else {
-                throw DataError("setting \"" + it.key() + "\" is a " + v.type_name() +
-                                ", not a number");
+                throw DataError("setting \"" + it.key() + "\" is a " + v.type_name() + ", not a number");
             }
         }
         values_ = std::move(loaded);
@@ -64,16 +63,15 @@ void SavedSettings::Load() {
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(file_, aside, ec);
         if (!ec) {
-            Log::Error("Saved settings " + file_.string() + " cannot be read (" + problem +
-                       "); kept as " + aside.string() + ", starting with no settings");
+            Log::Error("Saved settings " + file_.string() + " cannot be read (" + problem + "); kept as " +
+                       aside.string() + ", starting with no settings");
             return;
         }
         break;
     }
     writable_ = false;
-    Log::Error("Saved settings " + file_.string() + " cannot be read (" + problem +
-               ") and cannot be moved aside (" + ec.message() +
-               "); settings will not be saved over it");
+    Log::Error("Saved settings " + file_.string() + " cannot be read (" + problem + ") and cannot be moved aside (" +
+               ec.message() + "); settings will not be saved over it");
 }
 
 int SavedSettings::GetInt(std::string_view key, int defaultValue) const {
@@ -92,9 +90,7 @@ float SavedSettings::GetFloat(std::string_view key, float defaultValue) const {
 
 void SavedSettings::SetInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
 
-void SavedSettings::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), value);
-}
+void SavedSettings::SetFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
 
 bool SavedSettings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -105,8 +101,7 @@ void SavedSettings::DeleteKey(std::string_view key) {
 
 bool SavedSettings::Save() {
     if (!writable_) {
-        Log::Error("Saved settings not written: " + file_.string() +
-                   " could not be read and is kept as it is");
+        Log::Error("Saved settings not written: " + file_.string() + " could not be read and is kept as it is");
         return false;
     }
     Json doc = Json::object();

@@ -74,12 +74,16 @@ private:
     template <class A>
     static constexpr BindableArgument KindFor() {
         using D = std::remove_cvref_t<A>;
-        if constexpr (std::is_same_v<D, bool>) return BindableArgument::Bool;
-        else if constexpr (std::is_same_v<D, int>) return BindableArgument::Int;
-        else if constexpr (std::is_same_v<D, float>) return BindableArgument::Float;
+        if constexpr (std::is_same_v<D, bool>)
+            return BindableArgument::Bool;
+        else if constexpr (std::is_same_v<D, int>)
+            return BindableArgument::Int;
+        else if constexpr (std::is_same_v<D, float>)
+            return BindableArgument::Float;
         else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
             return BindableArgument::String;
-        else static_assert(sizeof(A) == 0, "a bindable operation takes nothing or one int, float, bool or string");
+        else
+            static_assert(sizeof(A) == 0, "a bindable operation takes nothing or one int, float, bool or string");
     }
 
     template <class T, class... A, class F>
@@ -103,9 +107,8 @@ private:
                     invoke(static_cast<T&>(c), Arg(std::get<std::string>(literal)));
                 } else if constexpr (kind == BindableArgument::Float) {
                     // An int literal bound to a float operation.
-                    const float v = std::holds_alternative<int>(literal)
-                                        ? static_cast<float>(std::get<int>(literal))
-                                        : std::get<float>(literal);
+                    const float v = std::holds_alternative<int>(literal) ? static_cast<float>(std::get<int>(literal))
+                                                                         : std::get<float>(literal);
                     invoke(static_cast<T&>(c), v);
                 } else {
                     invoke(static_cast<T&>(c), std::get<Arg>(literal));

@@ -48,9 +48,10 @@ std::string NoBindableMessage(std::string_view type, std::string_view operation,
     return m;
 }
 
-PersistentCall::PersistentCall(std::string target, std::string type, std::string operation,
-                               PersistentLiteral argument)
-    : target_(std::move(target)), type_(std::move(type)), operation_(std::move(operation)),
+PersistentCall::PersistentCall(std::string target, std::string type, std::string operation, PersistentLiteral argument)
+    : target_(std::move(target)),
+      type_(std::move(type)),
+      operation_(std::move(operation)),
       argument_(std::move(argument)) {
     bound_ = Bindables::Find(type_, operation_, KindOf(argument_));
     if (bound_ == nullptr) throw DataError(NoBindableMessage(type_, operation_, KindOf(argument_)));

@@ -30,8 +30,7 @@ public:
     PersistentCall() = default;
     // Binds the call; throws DataError ("VXA.SceneLoader has no bindable LoadScen(int)") when
     // no registered operation fits.
-    PersistentCall(std::string target, std::string type, std::string operation,
-                   PersistentLiteral argument = {});
+    PersistentCall(std::string target, std::string type, std::string operation, PersistentLiteral argument = {});
 
     const std::string& target() const { return target_; }
     const std::string& type() const { return type_; }
@@ -102,10 +101,14 @@ public:
     // Listeners added in code run after the calls, in the order they were added.
     void AddListener(Delegate<Args...> d) { listeners_.Add(std::move(d)); }
     template <class T, class M>
-    void AddListener(T* owner, M member) { listeners_.Add(owner, member); }
+    void AddListener(T* owner, M member) {
+        listeners_.Add(owner, member);
+    }
     bool RemoveListener(const Delegate<Args...>& d) { return listeners_.Remove(d); }
     template <class T, class M>
-    bool RemoveListener(T* owner, M member) { return listeners_.Remove(owner, member); }
+    bool RemoveListener(T* owner, M member) {
+        return listeners_.Remove(owner, member);
+    }
     void RemoveAllListeners() { listeners_.Clear(); }
     int listenerCount() const { return listeners_.Count(); }
 

@@ -15,14 +15,15 @@ namespace {
 using namespace controls_detail;
 
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyNames = {
-    "none",  "backspace", "tab",  "return", "escape", "space", "0",  "1",   "2",   "3",
-    "4",     "5",         "6",    "7",      "8",      "9",     "a",  "b",   "c",   "d",
-    "e",     "f",         "g",    "h",      "i",      "j",     "k",  "l",   "m",   "n",
-    "o",     "p",         "q",    "r",      "s",      "t",     "u",  "v",   "w",   "x",
-    "y",     "z",         "f1",   "f2",     "f3",     "f4",    "f5", "f6",  "f7",  "f8",
-    "f9",    "f10",       "f11",  "f12",    "up",     "down",  "right", "left", "left shift",
-    "right shift", "left ctrl", "right ctrl", "left alt", "right alt", "delete", "insert", "home",
-    "end",   "page up",   "page down", "enter", "[+]", "[-]",
+    "none",      "backspace", "tab",    "return", "escape",     "space",       "0",         "1",          "2",
+    "3",         "4",         "5",      "6",      "7",          "8",           "9",         "a",          "b",
+    "c",         "d",         "e",      "f",      "g",          "h",           "i",         "j",          "k",
+    "l",         "m",         "n",      "o",      "p",          "q",           "r",         "s",          "t",
+    "u",         "v",         "w",      "x",      "y",          "z",           "f1",        "f2",         "f3",
+    "f4",        "f5",        "f6",     "f7",     "f8",         "f9",          "f10",       "f11",        "f12",
+    "up",        "down",      "right",  "left",   "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+    "right alt", "delete",    "insert", "home",   "end",        "page up",     "page down", "enter",      "[+]",
+    "[-]",
 };
 
 constexpr std::array<const char*, kHandInputs> kHandInputNames = {
@@ -42,8 +43,7 @@ constexpr std::array<const char*, kXRNodeCount> kNodeNames = {"head", "left", "r
 float NodeDefault(XRNode node, NodeInput input) {
     switch (input) {
         case NodeInput::Tracking: return static_cast<float>(NodeTracking::Tracked);
-        case NodeInput::PositionX:
-            return node == XRNode::LeftHand ? -0.2f : node == XRNode::RightHand ? 0.2f : 0.0f;
+        case NodeInput::PositionX: return node == XRNode::LeftHand ? -0.2f : node == XRNode::RightHand ? 0.2f : 0.0f;
         case NodeInput::PositionY: return node == XRNode::Head ? 0.0f : -0.4f;
         case NodeInput::PositionZ: return node == XRNode::Head ? 0.0f : 0.3f;
         default: return 0.0f;
@@ -87,8 +87,7 @@ const Table& TheTable() {
                                    NodeDefault(static_cast<XRNode>(n), input)});
             }
         }
-        t.infos.push_back({"head.presence", ControlKind::Presence,
-                           static_cast<float>(UserPresenceState::Present)});
+        t.infos.push_back({"head.presence", ControlKind::Presence, static_cast<float>(UserPresenceState::Present)});
         for (std::size_t i = 0; i < t.infos.size(); ++i) t.byName.emplace(t.infos[i].name, static_cast<ControlId>(i));
         return t;
     }();
@@ -200,8 +199,7 @@ std::string CheckControlValue(ControlId id, float value) {
             break;
         case ControlKind::Presence:
             if (value != 0.0f && value != 1.0f && value != 2.0f) {
-                return text + " is not a presence state for " + info.name +
-                       " (0 not present, 1 present, 2 unknown)";
+                return text + " is not a presence state for " + info.name + " (0 not present, 1 present, 2 unknown)";
             }
             break;
         case ControlKind::Number: break;

@@ -43,13 +43,73 @@ enum class KeyCode : uint16_t {
     Return,
     Escape,
     Space,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    UpArrow, DownArrow, RightArrow, LeftArrow,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    Delete, Insert, Home, End, PageUp, PageDown,
-    KeypadEnter, KeypadPlus, KeypadMinus,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    UpArrow,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    KeypadEnter,
+    KeypadPlus,
+    KeypadMinus,
     Count_
 };
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count_) - 1;  // None excluded
@@ -82,14 +142,14 @@ enum class ControlKind {
 };
 
 inline constexpr int kMouseButtons = 3;
-inline constexpr int kJoystickAxes = 10;    // axis1 .. axis10
-inline constexpr int kJoystickButtons = 20; // button0 .. button19
+inline constexpr int kJoystickAxes = 10;     // axis1 .. axis10
+inline constexpr int kJoystickButtons = 20;  // button0 .. button19
 
 namespace controls_detail {
 inline constexpr std::size_t kHandInputs = static_cast<std::size_t>(HandInput::Count_);
 inline constexpr std::size_t kNodeInputs = static_cast<std::size_t>(NodeInput::Count_);
 inline constexpr std::size_t kKeysBase = 0;
-inline constexpr std::size_t kMouseBase = kKeysBase + kKeyCount;             // 3 buttons, x, y, scroll
+inline constexpr std::size_t kMouseBase = kKeysBase + kKeyCount;  // 3 buttons, x, y, scroll
 inline constexpr std::size_t kJoyAxisBase = kMouseBase + kMouseButtons + 3;
 inline constexpr std::size_t kJoyButtonBase = kJoyAxisBase + kJoystickAxes;
 inline constexpr std::size_t kHandBase = kJoyButtonBase + kJoystickButtons;

@@ -72,7 +72,9 @@ float HeadsetSdk::Get(Axis1D axis, Controller controller) const {
 Vector2 HeadsetSdk::Get(Axis2D axis, Controller controller) const {
     (void)axis;  // the primary thumbstick is the only one
     const DeviceState& s = input_->state();
-    auto stick = [&](Hand h) { return Vector2(HandValue(s, h, HandInput::StickX), HandValue(s, h, HandInput::StickY)); };
+    auto stick = [&](Hand h) {
+        return Vector2(HandValue(s, h, HandInput::StickX), HandValue(s, h, HandInput::StickY));
+    };
     if (controller == Controller::Active) {
         const Vector2 l = stick(Hand::Left);
         const Vector2 r = stick(Hand::Right);

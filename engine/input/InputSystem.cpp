@@ -53,7 +53,8 @@ int ControlIndex(const std::string& name, const std::string& axis, const char* r
 
 InputSystem::InputSystem(World& world) : world_(&world), headset_(*this), xr_(*this) {
     SetAxes(DefaultAxisBindings());
-    service_ = world_->AddService(LoopPhase::FrameStart, [this] { Read(); }, kReadOrder);
+    service_ = world_->AddService(
+        LoopPhase::FrameStart, [this] { Read(); }, kReadOrder);
     previousCurrent_ = CurrentSystem();
     CurrentSystem() = this;
 }
@@ -98,10 +99,12 @@ void InputSystem::SetAxes(std::vector<AxisBinding> bindings) {
         r.negative = ControlIndex(b.negative, b.name, "negative", true);
         r.analog = ControlIndex(b.analog, b.name, "analog", false);
         if (r.analog >= 0 && (r.positive >= 0 || r.negative >= 0)) {
-            throw std::invalid_argument("input axis \"" + b.name + "\": a binding has buttons or an analog control, not both");
+            throw std::invalid_argument("input axis \"" + b.name +
+                                        "\": a binding has buttons or an analog control, not both");
         }
         if (!std::isfinite(b.dead) || !std::isfinite(b.sensitivity) || !std::isfinite(b.gravity)) {
-            throw std::invalid_argument("input axis \"" + b.name + "\": dead zone, sensitivity and gravity must be finite");
+            throw std::invalid_argument("input axis \"" + b.name +
+                                        "\": dead zone, sensitivity and gravity must be finite");
         }
         runtime.push_back(r);
     }

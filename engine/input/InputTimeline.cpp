@@ -50,7 +50,8 @@ InputTimeline& InputTimeline::At(double time, std::string_view control, float va
 
 InputTimeline& InputTimeline::At(double time, ControlId control, float value) {
     CheckTime(time);
-    if (control >= kControlCount) throw std::invalid_argument("control id " + std::to_string(control) + " is not a control");
+    if (control >= kControlCount)
+        throw std::invalid_argument("control id " + std::to_string(control) + " is not a control");
     const std::string problem = CheckControlValue(control, value);
     if (!problem.empty()) throw std::invalid_argument(problem);
     InputEvent e;

@@ -47,8 +47,8 @@ std::vector<KeyboardSource::Binding> KeyboardSource::DefaultBindings() {
         Bind("j", "right.one", 1.0f),         Bind("k", "right.two", 1.0f),
         Bind("u", "left.one", 1.0f),          Bind("i", "left.two", 1.0f),
         Bind("g", "right.grip", 1.0f),        Bind("f", "left.grip", 1.0f),
-        Bind("m", "left.start", 1.0f),
-        Bind("z", "left.stick.click", 1.0f),  Bind("c", "right.stick.click", 1.0f),
+        Bind("m", "left.start", 1.0f),        Bind("z", "left.stick.click", 1.0f),
+        Bind("c", "right.stick.click", 1.0f),
     };
 }
 

@@ -25,7 +25,8 @@ void TrackedPoseDriver::ApplyPose() {
 
 void TrackedPoseDriver::OnEnable() {
     if (service_ >= 0) return;
-    service_ = world().AddService(LoopPhase::FrameStart, [this] { ApplyPose(); }, kApplyOrder);
+    service_ = world().AddService(
+        LoopPhase::FrameStart, [this] { ApplyPose(); }, kApplyOrder);
 }
 
 void TrackedPoseDriver::OnDisable() {

@@ -9,8 +9,6 @@ namespace engine::detail {
 uint32_t LayerCollisionRow(int layer);
 // Changes each time the matrix changes.
 uint64_t LayerMatrixVersion();
-inline bool LayersCollide(int a, int b) {
-    return b >= 0 && b < 32 && (LayerCollisionRow(a) >> b & 1u) != 0;
-}
+inline bool LayersCollide(int a, int b) { return b >= 0 && b < 32 && (LayerCollisionRow(a) >> b & 1u) != 0; }
 
 }  // namespace engine::detail

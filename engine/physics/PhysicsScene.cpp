@@ -486,7 +486,8 @@ void PhysicsScene::MakeStaticObject(ColliderState& s) {
     s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(ShapeFrame(c));
     s.object->setFriction(kFriction);
-    if (c.isTrigger()) s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c.isTrigger())
+        s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     s.tag = ObjectTag{};
     s.tag.collider = &s;
     s.tag.trigger = c.isTrigger();
@@ -560,9 +561,11 @@ void PhysicsScene::ApplyMassProperties(BodyState& b) {
     }
     const RigidbodyConstraints c = r.constraints();
     const auto keep = [c](RigidbodyConstraints f) { return HasConstraint(c, f) ? 0.0f : 1.0f; };
-    rb.setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+    rb.setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX),
+                                 keep(RigidbodyConstraints::FreezePositionY),
                                  keep(RigidbodyConstraints::FreezePositionZ)));
-    rb.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+    rb.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX),
+                                  keep(RigidbodyConstraints::FreezeRotationY),
                                   keep(RigidbodyConstraints::FreezeRotationZ)));
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
@@ -596,8 +599,7 @@ void PhysicsScene::RebuildBody(BodyState& b) {
         StampFrame(*s, r);
         if (s->shapeDirty || !SameVector(scale, s->shapeScale)) BuildShape(*s, scale);
         if (!s->shape) continue;
-        const bool staticOnly =
-            c.shapeType() == Collider::Shape::Plane || c.shapeType() == Collider::Shape::Mesh;
+        const bool staticOnly = c.shapeType() == Collider::Shape::Plane || c.shapeType() == Collider::Shape::Mesh;
         if (staticOnly && !r.isKinematic()) {
             s->excluded = true;
             if (!s->warnedExcluded) {
@@ -842,8 +844,7 @@ void PhysicsScene::Step(float dt) {
             rb.applyCentralForce(ToBt(r.accForce_ + r.accAcceleration_ * r.mass()));
             rb.applyTorque(ToBt(r.accTorque_ + r.WorldInertiaTimes(r.accAngularAcceleration_)));
             rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(r.accVelocityChange_) * rb.getLinearFactor());
-            rb.setAngularVelocity(rb.getAngularVelocity() +
-                                  ToBt(r.accAngularVelocityChange_) * rb.getAngularFactor());
+            rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(r.accAngularVelocityChange_) * rb.getAngularFactor());
         }
         r.accForce_ = r.accTorque_ = r.accAcceleration_ = r.accAngularAcceleration_ = Vector3{};
         r.accVelocityChange_ = r.accAngularVelocityChange_ = Vector3{};
@@ -1018,8 +1019,8 @@ void PhysicsScene::DeliverEvents(std::map<PairKey, CollisionRecord> collisions,
     struct Event {
         Kind kind;
         Handle<Object> receiver;
-        Handle<Collider> other;   // triggers
-        Collision collision;      // collisions
+        Handle<Collider> other;  // triggers
+        Collision collision;     // collisions
     };
     std::vector<Event> events;
     auto addTrigger = [&events](Kind kind, const TriggerRecord& rec) {
@@ -1104,9 +1105,11 @@ public:
         int triangle;
     };
 
-    RayCallback(QueryFilter filter, Vector3 direction, bool all) : filter_(filter), direction_(ToBt(direction)), all_(all) {
+    RayCallback(QueryFilter filter, Vector3 direction, bool all)
+        : filter_(filter), direction_(ToBt(direction)), all_(all) {
         // Triangle normals come unflipped so that back faces can be told apart.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+        m_flags =
+            btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_KeepUnflippedNormal;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1126,8 +1129,9 @@ public:
         ColliderState* s = PhysicsScene::ColliderOf(*tag, index);
         if (s == nullptr || !filter_.Accepts(*s)) return m_closestHitFraction;
         if (s->collider->shapeType() != Collider::Shape::Mesh) triangle = -1;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         switch (s->collider->shapeType()) {
             case Collider::Shape::Mesh:
                 // Front faces only: their normal (clockwise winding seen from the front) faces the ray.

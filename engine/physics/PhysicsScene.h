@@ -38,10 +38,10 @@ struct ObjectTag {
     ColliderState* collider = nullptr;  // the one collider of a static or satellite object
     bool compound = false;              // the body's own compound object
     bool trigger = false;
-    bool dynamic = false;               // the compound of a non-kinematic body
-    uint32_t layerBits = 0;             // layers of the colliders it holds
-    uint32_t collideMask = 0;           // layers those collide with
-    uint64_t key = 0;                   // identity of this side of a contact
+    bool dynamic = false;      // the compound of a non-kinematic body
+    uint32_t layerBits = 0;    // layers of the colliders it holds
+    uint32_t collideMask = 0;  // layers those collide with
+    uint64_t key = 0;          // identity of this side of a contact
 };
 
 struct ColliderState {
@@ -68,7 +68,7 @@ struct ColliderState {
     uint64_t frameStamp = 0;
     Vector3 frameCenter{};
     Vector3 frameCenterOfMass{};
-    Vector3 shapeScale{1.0f, 1.0f, 1.0f};             // scale the shape was built with
+    Vector3 shapeScale{1.0f, 1.0f, 1.0f};  // scale the shape was built with
     bool shapeDirty = true;
     Matrix4x4 seenMatrix = Matrix4x4::zero();
     const Transform* seenParent = nullptr;
@@ -82,9 +82,9 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     ObjectTag tag;
-    std::vector<ColliderState*> children;    // by compound child index
+    std::vector<ColliderState*> children;  // by compound child index
     std::vector<ColliderState*> satellites;
-    std::vector<ColliderState*> attached;    // every collider of the body, registration order
+    std::vector<ColliderState*> attached;  // every collider of the body, registration order
     Vector3 autoInertia{1.0f, 1.0f, 1.0f};
     Vector3 seenScale{1.0f, 1.0f, 1.0f};
     Matrix4x4 seenMatrix = Matrix4x4::zero();
@@ -205,7 +205,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-    std::vector<std::unique_ptr<BodyState>> bodies_;       // registration order
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     uint64_t nextSerial_ = 1;
     bool topologyDirty_ = true;

@@ -65,7 +65,7 @@ struct LayerMask {
 
     int value = 0;
     constexpr LayerMask() = default;
-    constexpr LayerMask(int bits) : value(bits) {}  // NOLINT: implicit like the bit mask it is
+    constexpr LayerMask(int bits) : value(bits) {}    // NOLINT: implicit like the bit mask it is
     constexpr operator int() const { return value; }  // NOLINT
     constexpr bool Contains(int layer) const {
         return layer >= 0 && layer < kLayerCount && (static_cast<unsigned>(value) >> layer & 1u) != 0;
@@ -102,17 +102,17 @@ struct RaycastHit {
 
 // One point of contact between two colliders, as seen from one side.
 struct ContactPoint {
-    Vector3 point;                   // world point midway between the two surfaces
-    Vector3 normal;                  // unit, pointing from the other collider towards this one
-    float separation = 0.0f;         // distance between the surfaces, negative when they overlap
-    Handle<Collider> thisCollider;   // the collider of the side that receives the contact
+    Vector3 point;                  // world point midway between the two surfaces
+    Vector3 normal;                 // unit, pointing from the other collider towards this one
+    float separation = 0.0f;        // distance between the surfaces, negative when they overlap
+    Handle<Collider> thisCollider;  // the collider of the side that receives the contact
     Handle<Collider> otherCollider;
 };
 
 // A collision, as delivered to the components of one side.
 struct Collision {
-    Handle<Collider> collider;    // the other side's collider (of the first contact)
-    Handle<Rigidbody> rigidbody;  // the other side's body, empty for a static collider
+    Handle<Collider> collider;           // the other side's collider (of the first contact)
+    Handle<Rigidbody> rigidbody;         // the other side's body, empty for a static collider
     std::vector<ContactPoint> contacts;  // empty in an exit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -182,12 +182,12 @@ void Rigidbody::SetIsKinematic(bool on) {
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c & RigidbodyConstraints::FreezeAll;
     const auto keep = [this](RigidbodyConstraints f) { return HasConstraint(constraints_, f) ? 0.0f : 1.0f; };
-    velocity_ = Vector3::Scale(velocity_, {keep(RigidbodyConstraints::FreezePositionX),
-                                           keep(RigidbodyConstraints::FreezePositionY),
-                                           keep(RigidbodyConstraints::FreezePositionZ)});
-    angularVelocity_ = Vector3::Scale(angularVelocity_, {keep(RigidbodyConstraints::FreezeRotationX),
-                                                         keep(RigidbodyConstraints::FreezeRotationY),
-                                                         keep(RigidbodyConstraints::FreezeRotationZ)});
+    velocity_ = Vector3::Scale(
+        velocity_, {keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                    keep(RigidbodyConstraints::FreezePositionZ)});
+    angularVelocity_ = Vector3::Scale(
+        angularVelocity_, {keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                           keep(RigidbodyConstraints::FreezeRotationZ)});
     PropertiesChanged();
 }
 

@@ -149,7 +149,7 @@ void Animator::EvaluateTransitions() {
                 const Param& p = it->second;
                 const float v = p.type == AnimatorControllerParameterType::Float ? p.f
                                 : p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i)
-                                                                                  : (p.b ? 1.0f : 0.0f);
+                                                                                 : (p.b ? 1.0f : 0.0f);
                 switch (c.mode) {
                     case AnimatorConditionMode::If: ok = p.b; break;
                     case AnimatorConditionMode::IfNot: ok = !p.b; break;

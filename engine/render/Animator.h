@@ -26,8 +26,8 @@ struct AnimatorControllerParameter {
 
 struct AnimatorState {
     std::string name;
-    std::string clip;      // clip name (empty: the state name)
-    float length = 1.0f;   // clip length in seconds
+    std::string clip;     // clip name (empty: the state name)
+    float length = 1.0f;  // clip length in seconds
     bool loop = false;
     float speed = 1.0f;
 };

@@ -40,8 +40,7 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (customProjection_) return projection_;
     const float a = aspect();
-    if (orthographic_)
-        return Matrix4x4::Ortho(-orthoSize_ * a, orthoSize_ * a, -orthoSize_, orthoSize_, near_, far_);
+    if (orthographic_) return Matrix4x4::Ortho(-orthoSize_ * a, orthoSize_ * a, -orthoSize_, orthoSize_, near_, far_);
     return Matrix4x4::Perspective(fieldOfView_, a, near_, far_);
 }
 
@@ -87,7 +86,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cams;
     for (Camera* c : w->FindObjectsOfType<Camera>(false))
         if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return cams;
 }
 

@@ -39,11 +39,11 @@ void ComputeBuffer::Release() {
     id_ = 0;
 }
 
-#define SHUTTLE_BUFFER_OR_FAIL(what)                                              \
-    auto dev = device_.lock();                                                    \
-    if (!dev || !id_ || !dev->IsLive(id_)) {                                      \
+#define SHUTTLE_BUFFER_OR_FAIL(what)                                                   \
+    auto dev = device_.lock();                                                         \
+    if (!dev || !id_ || !dev->IsLive(id_)) {                                           \
         Log::Error(std::string("ComputeBuffer.") + what + ": the buffer is released"); \
-        return false;                                                             \
+        return false;                                                                  \
     }
 
 bool ComputeBuffer::SetDataBytes(std::span<const uint8_t> data, size_t byteOffset) {

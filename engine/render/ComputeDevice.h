@@ -37,7 +37,7 @@ struct DispatchCall {
     std::string kernel;
     int kernelIndex = 0;
     std::array<uint32_t, 3> groups{1, 1, 1};
-    PropertySet values;                   // floats, ints, vectors, matrices, textures by name
+    PropertySet values;                    // floats, ints, vectors, matrices, textures by name
     std::vector<DispatchBinding> buffers;  // storage buffers by name
 };
 
@@ -68,8 +68,7 @@ public:
     virtual bool SetCounter(DeviceBufferId id, uint32_t value, std::string* error) = 0;
     virtual bool GetCounter(DeviceBufferId id, uint32_t* value, std::string* error) = 0;
     // Writes the counter of source as 4 bytes at dstOffset bytes into destination.
-    virtual bool CopyCount(DeviceBufferId source, DeviceBufferId destination, size_t dstOffset,
-                           std::string* error) = 0;
+    virtual bool CopyCount(DeviceBufferId source, DeviceBufferId destination, size_t dstOffset, std::string* error) = 0;
 
     // Kernels of a compute shader, in kernel-index order; false (with *error) when the
     // device knows no shader of that name.
@@ -125,9 +124,7 @@ public:
     float GetFloat(const std::string& n) const { return values ? values->GetFloat(n) : 0.0f; }
     int GetInt(const std::string& n) const { return values ? values->GetInt(n) : 0; }
     Vector4 GetVector(const std::string& n) const { return values ? values->GetVector(n) : Vector4{}; }
-    Matrix4x4 GetMatrix(const std::string& n) const {
-        return values ? values->GetMatrix(n) : Matrix4x4::identity();
-    }
+    Matrix4x4 GetMatrix(const std::string& n) const { return values ? values->GetMatrix(n) : Matrix4x4::identity(); }
 
     std::map<std::string, CpuBufferView> bound;
 };
@@ -141,8 +138,8 @@ public:
     // Registers a kernel of a compute shader (kernels get indices in registration
     // order). buffers: the names the kernel needs bound; a dispatch without one of
     // them is refused, as a GL program with an unbound storage block is.
-    static void RegisterKernel(const std::string& shader, const std::string& kernel,
-                               std::array<uint32_t, 3> groupSize, std::vector<std::string> buffers, CpuKernel fn);
+    static void RegisterKernel(const std::string& shader, const std::string& kernel, std::array<uint32_t, 3> groupSize,
+                               std::vector<std::string> buffers, CpuKernel fn);
 
     DeviceBufferId CreateBuffer(size_t bytes, ComputeBufferType type, std::string* error) override;
     void ReleaseBuffer(DeviceBufferId id) override;

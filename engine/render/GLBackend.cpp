@@ -18,65 +18,65 @@ namespace engine {
 namespace {
 
 // OpenGL entry points, fetched through EGL once the context is current.
-#define SHUTTLE_GL_FUNCTIONS(X)                                             \
-    X(PFNGLGETSTRINGPROC, GetString)                                        \
-    X(PFNGLGETERRORPROC, GetError)                                          \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                    \
-    X(PFNGLVIEWPORTPROC, Viewport)                                          \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
-    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                      \
-    X(PFNGLCLEARPROC, Clear)                                                \
-    X(PFNGLENABLEPROC, Enable)                                              \
-    X(PFNGLDISABLEPROC, Disable)                                            \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                                        \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                        \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                                        \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                                      \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                    \
-    X(PFNGLFINISHPROC, Finish)                                              \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                    \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                              \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                            \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                      \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                            \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                  \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)            \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)              \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                          \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                    \
-    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                          \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                    \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                  \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                  \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                    \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                          \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                  \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                  \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                    \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                  \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                        \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                      \
-    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                      \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                      \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                          \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                        \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                            \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                      \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                            \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                      \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                      \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                      \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)            \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                    \
+#define SHUTTLE_GL_FUNCTIONS(X)                                  \
+    X(PFNGLGETSTRINGPROC, GetString)                             \
+    X(PFNGLGETERRORPROC, GetError)                               \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
+    X(PFNGLVIEWPORTPROC, Viewport)                               \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                           \
+    X(PFNGLCLEARDEPTHPROC, ClearDepth)                           \
+    X(PFNGLCLEARPROC, Clear)                                     \
+    X(PFNGLENABLEPROC, Enable)                                   \
+    X(PFNGLDISABLEPROC, Disable)                                 \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                           \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
+    X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                         \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
+    X(PFNGLCREATESHADERPROC, CreateShader)                       \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                       \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                             \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
+    X(PFNGLBUFFERDATAPROC, BufferData)                           \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)
 
 struct GL {
@@ -86,8 +86,8 @@ struct GL {
 
     // The name of the first entry point that could not be found, or empty.
     std::string Load() {
-#define SHUTTLE_GL_LOAD(type, name)                                                  \
-    name = reinterpret_cast<type>(eglGetProcAddress("gl" #name));                   \
+#define SHUTTLE_GL_LOAD(type, name)                               \
+    name = reinterpret_cast<type>(eglGetProcAddress("gl" #name)); \
     if (!name) return "gl" #name;
         SHUTTLE_GL_FUNCTIONS(SHUTTLE_GL_LOAD)
 #undef SHUTTLE_GL_LOAD
@@ -141,7 +141,6 @@ std::string EglErrorText(EGLint e) {
         default: return "EGL error " + std::to_string(e);
     }
 }
-
 
 // One surfaceless display for the whole process: initialised on first use and
 // never terminated, since the driver is unloaded at termination and a new
@@ -459,8 +458,17 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
     im.display = SharedDisplay(getPlatformDisplay, why);
     if (im.display == EGL_NO_DISPLAY) return fail(why);
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("OpenGL API not available through EGL");
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(im.display, configAttribs, &config, 1, &count) || count < 1)
@@ -469,8 +477,12 @@ std::unique_ptr<GLBackend> GLBackend::Create(std::string* error) {
     std::string no45;
     for (const EGLint minor : {5, 3}) {
         const EGLint major = minor == 5 ? 4 : 3;
-        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, major, EGL_CONTEXT_MINOR_VERSION, minor,
-                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                         major,
+                                         EGL_CONTEXT_MINOR_VERSION,
+                                         minor,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                          EGL_NONE};
         im.context = eglCreateContext(im.display, config, EGL_NO_CONTEXT, contextAttribs);
         if (im.context != EGL_NO_CONTEXT) {
@@ -601,8 +613,10 @@ void GLBackend::Draw(const DrawCall& draw) {
     const MaterialValue* colorValue = prop("_Color");
     if (!colorValue) colorValue = prop("_Tint");
     if (const MaterialValue* v = colorValue) {
-        if (auto* c = std::get_if<Color>(v)) color = *c;
-        else if (auto* x = std::get_if<Vector4>(v)) color = {x->x, x->y, x->z, x->w};
+        if (auto* c = std::get_if<Color>(v))
+            color = *c;
+        else if (auto* x = std::get_if<Vector4>(v))
+            color = {x->x, x->y, x->z, x->w};
     }
     std::shared_ptr<Texture> tex;
     if (const MaterialValue* v = prop("_MainTex"))

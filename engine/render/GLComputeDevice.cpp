@@ -15,65 +15,65 @@ namespace engine {
 
 namespace {
 
-#define SHUTTLE_GL45_FUNCTIONS(X)                                  \
-    X(PFNGLGETERRORPROC, GetError)                                 \
-    X(PFNGLGETINTEGERI_VPROC, GetIntegeri_v)                       \
-    X(PFNGLFLUSHPROC, Flush)                                       \
-    X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                       \
-    X(PFNGLNAMEDBUFFERDATAPROC, NamedBufferData)                   \
-    X(PFNGLNAMEDBUFFERSUBDATAPROC, NamedBufferSubData)             \
-    X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)       \
-    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, CopyNamedBufferSubData)     \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \
-    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                     \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                             \
-    X(PFNGLCREATESHADERPROC, CreateShader)                         \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                 \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                         \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                         \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                           \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                         \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                       \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                             \
-    X(PFNGLGETPROGRAMINTERFACEIVPROC, GetProgramInterfaceiv)       \
-    X(PFNGLGETPROGRAMRESOURCENAMEPROC, GetProgramResourceName)     \
-    X(PFNGLGETPROGRAMRESOURCEIVPROC, GetProgramResourceiv)         \
+#define SHUTTLE_GL45_FUNCTIONS(X)                                    \
+    X(PFNGLGETERRORPROC, GetError)                                   \
+    X(PFNGLGETINTEGERI_VPROC, GetIntegeri_v)                         \
+    X(PFNGLFLUSHPROC, Flush)                                         \
+    X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                         \
+    X(PFNGLNAMEDBUFFERDATAPROC, NamedBufferData)                     \
+    X(PFNGLNAMEDBUFFERSUBDATAPROC, NamedBufferSubData)               \
+    X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)         \
+    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, CopyNamedBufferSubData)       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                         \
+    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                               \
+    X(PFNGLCREATESHADERPROC, CreateShader)                           \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                           \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                         \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                             \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                   \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                           \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                         \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                           \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                             \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                           \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                 \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                         \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                               \
+    X(PFNGLGETPROGRAMINTERFACEIVPROC, GetProgramInterfaceiv)         \
+    X(PFNGLGETPROGRAMRESOURCENAMEPROC, GetProgramResourceName)       \
+    X(PFNGLGETPROGRAMRESOURCEIVPROC, GetProgramResourceiv)           \
     X(PFNGLSHADERSTORAGEBLOCKBINDINGPROC, ShaderStorageBlockBinding) \
-    X(PFNGLUNIFORM1FPROC, Uniform1f)                               \
-    X(PFNGLUNIFORM2FPROC, Uniform2f)                               \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                               \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                               \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                               \
-    X(PFNGLUNIFORM1UIPROC, Uniform1ui)                             \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                 \
-    X(PFNGLDISPATCHCOMPUTEPROC, DispatchCompute)                   \
-    X(PFNGLMEMORYBARRIERPROC, MemoryBarrier)                       \
-    X(PFNGLFENCESYNCPROC, FenceSync)                               \
-    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                     \
-    X(PFNGLDELETESYNCPROC, DeleteSync)                             \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                   \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)             \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                   \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)           \
-    X(PFNGLDRAWARRAYSINDIRECTPROC, DrawArraysIndirect)             \
-    X(PFNGLENABLEPROC, Enable)                                     \
-    X(PFNGLDISABLEPROC, Disable)                                   \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                               \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                               \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                               \
-    X(PFNGLCULLFACEPROC, CullFace)                                 \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                       \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                           \
-    X(PFNGLCREATETEXTURESPROC, CreateTextures)                     \
-    X(PFNGLTEXTURESTORAGE3DPROC, TextureStorage3D)                 \
-    X(PFNGLTEXTURESUBIMAGE3DPROC, TextureSubImage3D)               \
-    X(PFNGLTEXTUREPARAMETERIPROC, TextureParameteri)               \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                     \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                 \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                 \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                 \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                 \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                 \
+    X(PFNGLUNIFORM1UIPROC, Uniform1ui)                               \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                   \
+    X(PFNGLDISPATCHCOMPUTEPROC, DispatchCompute)                     \
+    X(PFNGLMEMORYBARRIERPROC, MemoryBarrier)                         \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                 \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                       \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                               \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                     \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)               \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                     \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)             \
+    X(PFNGLDRAWARRAYSINDIRECTPROC, DrawArraysIndirect)               \
+    X(PFNGLENABLEPROC, Enable)                                       \
+    X(PFNGLDISABLEPROC, Disable)                                     \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                 \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                 \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                 \
+    X(PFNGLCULLFACEPROC, CullFace)                                   \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                         \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                             \
+    X(PFNGLCREATETEXTURESPROC, CreateTextures)                       \
+    X(PFNGLTEXTURESTORAGE3DPROC, TextureStorage3D)                   \
+    X(PFNGLTEXTURESUBIMAGE3DPROC, TextureSubImage3D)                 \
+    X(PFNGLTEXTUREPARAMETERIPROC, TextureParameteri)                 \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                       \
     X(PFNGLBINDIMAGETEXTUREPROC, BindImageTexture)
 
 struct GL45 {
@@ -81,7 +81,7 @@ struct GL45 {
     SHUTTLE_GL45_FUNCTIONS(SHUTTLE_GL_FIELD)
 #undef SHUTTLE_GL_FIELD
     std::string Load() {
-#define SHUTTLE_GL_LOAD(type, name)                                \
+#define SHUTTLE_GL_LOAD(type, name)                               \
     name = reinterpret_cast<type>(eglGetProcAddress("gl" #name)); \
     if (!name) return "gl" #name;
         SHUTTLE_GL45_FUNCTIONS(SHUTTLE_GL_LOAD)
@@ -101,7 +101,7 @@ struct Uniform {
 
 struct Program {
     GLuint id = 0;
-    std::string error;  // compile or link failure, kept so that it is not retried every frame
+    std::string error;                // compile or link failure, kept so that it is not retried every frame
     std::vector<std::string> blocks;  // storage blocks, binding point = index
     std::map<std::string, Uniform> uniforms;
     std::array<uint32_t, 3> groupSize{0, 0, 0};
@@ -720,8 +720,8 @@ void GLComputeDevice::FinishDraw() {
     impl_->gl.Disable(GL_CULL_FACE);
 }
 
-bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matrix4x4& view,
-                                     const Matrix4x4& projection, std::string* error) {
+bool GLComputeDevice::DrawProcedural(const ProceduralDrawCall& call, const Matrix4x4& view, const Matrix4x4& projection,
+                                     std::string* error) {
     Impl& im = *impl_;
     auto& gl = im.gl;
     if (!call.material) {

@@ -90,7 +90,8 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path&
 
     std::vector<Raster> rasters;
     for (char32_t c : chars) {
-        if (atlas->map_.count(c) || std::any_of(rasters.begin(), rasters.end(), [c](const Raster& r) { return r.code == c; }))
+        if (atlas->map_.count(c) ||
+            std::any_of(rasters.begin(), rasters.end(), [c](const Raster& r) { return r.code == c; }))
             continue;  // listed twice
         const FT_UInt index = FT_Get_Char_Index(face, c);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
@@ -99,8 +100,13 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path&
         }
         const FT_GlyphSlot g = face->glyph;
         const FT_Bitmap& bm = g->bitmap;
-        Raster r{c, static_cast<int>(bm.width), static_cast<int>(bm.rows), g->bitmap_left, g->bitmap_top,
-                 static_cast<float>(g->advance.x) / 64.0f, {}};
+        Raster r{c,
+                 static_cast<int>(bm.width),
+                 static_cast<int>(bm.rows),
+                 g->bitmap_left,
+                 g->bitmap_top,
+                 static_cast<float>(g->advance.x) / 64.0f,
+                 {}};
         r.coverage.resize(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
         for (int y = 0; y < r.height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
@@ -120,7 +126,8 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path&
     // Tallest first packs shelves tightly; ties keep the character order.
     std::vector<Raster*> order;
     for (auto& r : rasters) order.push_back(&r);
-    std::stable_sort(order.begin(), order.end(), [](const Raster* a, const Raster* b) { return a->height > b->height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Raster* a, const Raster* b) { return a->height > b->height; });
     const int padding = std::max(0, options.padding);
     int width = 64, used = -1;
     const int maxWidth = NextPow2(std::max(64, options.maxTextureWidth));
@@ -182,8 +189,8 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Default(DefaultFont font, const Gl
     static std::mutex mutex;
     static std::map<Key, std::shared_ptr<const GlyphAtlas>> cache;
     const std::filesystem::path path = DefaultFontPath(font);
-    const Key key{static_cast<int>(font), options.pixelSize, options.characters, options.padding,
-                  options.maxTextureWidth, path.string()};
+    const Key key{static_cast<int>(font), options.pixelSize,       options.characters,
+                  options.padding,        options.maxTextureWidth, path.string()};
     std::lock_guard<std::mutex> lock(mutex);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto atlas = Build(path, options, error);

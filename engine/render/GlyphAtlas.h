@@ -49,8 +49,7 @@ public:
     // out (listed by missingCharacters()). nullptr with *error when the file cannot
     // be read or FreeType refuses it.
     static std::shared_ptr<const GlyphAtlas> Build(const std::filesystem::path& fontFile,
-                                                   const GlyphAtlasOptions& options = {},
-                                                   std::string* error = nullptr);
+                                                   const GlyphAtlasOptions& options = {}, std::string* error = nullptr);
     // DejaVuSans.ttf / DejaVuSansMono.ttf from /usr/share/fonts/truetype/dejavu
     // (or $SHUTTLE_FONT_DIR), built on first use per size and character set and
     // cached. nullptr with *error when the font is not installed.

@@ -37,8 +37,8 @@ public:
     static void DrawMeshInstanced(const Mesh& mesh, int submeshIndex, std::shared_ptr<const Material> material,
                                   std::span<const Matrix4x4> matrices, int count,
                                   const MaterialPropertyBlock* properties = nullptr,
-                                  ShadowCastingMode castShadows = ShadowCastingMode::On,
-                                  bool receiveShadows = true, int layer = 0);
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
+                                  int layer = 0);
     // Draws the mesh (positions in the unit square, x and y 0..1) over all of
     // destination (nullptr: the screen) with the material's pass, in an orthographic
     // projection of that square; for image effects. Refused while a camera renders.
@@ -52,12 +52,11 @@ public:
     // now rendering, with the material's active pass (pass 0 when another material's
     // pass is active). The vertex shader pulls its data from the material's buffers.
     // Refused with an error outside a camera render or for a negative count.
-    static void DrawProcedural(const Material& material, MeshTopology topology, int vertexCount,
-                               int instanceCount = 1);
+    static void DrawProcedural(const Material& material, MeshTopology topology, int vertexCount, int instanceCount = 1);
     // As DrawProcedural, the counts read on the device from four ints at argsOffset
     // bytes into arguments: {vertex count, instance count, first vertex, first instance}.
-    static void DrawProceduralIndirect(const Material& material, MeshTopology topology,
-                                       const ComputeBuffer& arguments, size_t argsOffset = 0);
+    static void DrawProceduralIndirect(const Material& material, MeshTopology topology, const ComputeBuffer& arguments,
+                                       size_t argsOffset = 0);
     // Draws a quad over all of destination (nullptr: the screen) with the material
     // (nullptr: a plain copy), source bound as "_MainTex"; pass -1 draws every pass.
     // Meant for ImageEffect::OnRenderImage; refused while a camera renders.

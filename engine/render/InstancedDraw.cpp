@@ -54,8 +54,8 @@ void Graphics::DrawMeshInstanced(const Mesh& mesh, int submeshIndex, std::shared
         return;
     }
     if (submeshIndex < 0 || submeshIndex >= mesh.subMeshCount()) {
-        Log::Error("Graphics.DrawMeshInstanced: sub-mesh " + std::to_string(submeshIndex) +
-                   " does not exist in '" + mesh.name() + "'");
+        Log::Error("Graphics.DrawMeshInstanced: sub-mesh " + std::to_string(submeshIndex) + " does not exist in '" +
+                   mesh.name() + "'");
         return;
     }
     InstancedDrawCall call;

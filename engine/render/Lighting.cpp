@@ -98,7 +98,9 @@ int ReflectionProbe::RenderProbe(std::shared_ptr<RenderTexture> target) {
 // ---- RenderSettings ----
 
 Color RenderSettings::ambientSkyColor() { return TheSettings().sky; }
-void RenderSettings::SetAmbientSkyColor(Color c) { TheSettings().sky = Checked(c, TheSettings().sky, "ambientSkyColor"); }
+void RenderSettings::SetAmbientSkyColor(Color c) {
+    TheSettings().sky = Checked(c, TheSettings().sky, "ambientSkyColor");
+}
 Color RenderSettings::ambientEquatorColor() { return TheSettings().equator; }
 void RenderSettings::SetAmbientEquatorColor(Color c) {
     TheSettings().equator = Checked(c, TheSettings().equator, "ambientEquatorColor");

@@ -161,9 +161,7 @@ std::shared_ptr<Texture> PropertySet::GetTexture(const std::string& name) const 
 
 // ---- Material ----
 
-Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) {
-    shader_ = Shader::Find(shaderName_);
-}
+Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) { shader_ = Shader::Find(shaderName_); }
 
 Material::Material(const Shader* shader) : shader_(shader) {
     if (shader_) shaderName_ = shader_->name();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Handle.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Handle.h"
 
 namespace engine {
 
@@ -55,8 +55,7 @@ public:
     // The shader of that name, or nullptr (with a warning "Shader not found: NAME").
     static const Shader* Find(std::string_view name);
     // Adds (or replaces the settings of) a named shader; returns it.
-    static const Shader* Register(std::string name, int passCount, int renderQueue, BlendMode blend,
-                                  bool zWrite);
+    static const Shader* Register(std::string name, int passCount, int renderQueue, BlendMode blend, bool zWrite);
 
     // Global shader values, seen by every material that does not set the name itself. Each
     // write is kept in order (name and value) so a headless run can show what was set.
@@ -77,8 +76,7 @@ public:
     static void ClearGlobals();
 
     Shader(std::string name, int passCount, int renderQueue, BlendMode blend, bool zWrite)
-        : name_(std::move(name)), passCount_(passCount), renderQueue_(renderQueue), blend_(blend),
-          zWrite_(zWrite) {}
+        : name_(std::move(name)), passCount_(passCount), renderQueue_(renderQueue), blend_(blend), zWrite_(zWrite) {}
 
 private:
     std::string name_;

@@ -32,9 +32,7 @@ size_t IndexMultiple(MeshTopology t) {
 }
 }  // namespace
 
-void Bounds::Encapsulate(Vector3 point) {
-    SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
-}
+void Bounds::Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
 
 bool Bounds::Contains(Vector3 p) const {
     const Vector3 mn = min(), mx = max();

@@ -31,9 +31,7 @@ struct Bounds {
     // Grows to hold the point.
     void Encapsulate(Vector3 point);
     bool Contains(Vector3 point) const;
-    friend bool operator==(const Bounds& a, const Bounds& b) {
-        return a.center == b.center && a.extents == b.extents;
-    }
+    friend bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 };
 
 enum class MeshTopology { Triangles = 0, Quads = 2, Lines = 3, LineStrip = 4, Points = 5 };
@@ -120,8 +118,7 @@ public:
     int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
     // Deltas must have the vertex count (normals and tangents may be empty).
     bool AddBlendShapeFrame(std::string shapeName, float frameWeight, std::span<const Vector3> deltaVertices,
-                            std::span<const Vector3> deltaNormals = {},
-                            std::span<const Vector3> deltaTangents = {});
+                            std::span<const Vector3> deltaNormals = {}, std::span<const Vector3> deltaTangents = {});
     // Empty for an index outside the shapes.
     std::string GetBlendShapeName(int index) const;
     // -1 when there is no such shape.

@@ -22,7 +22,7 @@ void ParticleSystem::Pause(bool withChildren) { ForEach(withChildren, &ParticleS
 void ParticleSystem::Clear(bool withChildren) { ForEach(withChildren, &ParticleSystem::ClearSelf); }
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     ForEach(withChildren, behavior == ParticleSystemStopBehavior::StopEmitting ? &ParticleSystem::StopSelf
-                                                                                 : &ParticleSystem::StopAndClearSelf);
+                                                                               : &ParticleSystem::StopAndClearSelf);
 }
 
 void ParticleSystem::PlaySelf() {
@@ -82,9 +82,7 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::Update() {
-    Simulate(main_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-}
+void ParticleSystem::Update() { Simulate(main_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float deltaSeconds) {
     if (state_ == State::Paused) return;

@@ -114,8 +114,7 @@ public:
     // Stops emitting. With StopEmitting the system goes on playing (isPlaying
     // true) until its live particles have died; with StopEmittingAndClear it
     // stops at once and the particles are removed.
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     // Removes the live particles; a stopping system then stops.
     void Clear(bool withChildren = true);
@@ -157,7 +156,7 @@ private:
     State state_ = State::Stopped;
     bool emitting_ = false;
     bool awoke_ = false;
-    double time_ = 0.0;      // playback time since Play
+    double time_ = 0.0;  // playback time since Play
     // Emission history: (time of the emission, count), pruned past the lifetime.
     struct Burst {
         double at;

@@ -37,7 +37,7 @@ struct DrawRecord {
     int submesh = 0;
     MeshTopology topology = MeshTopology::Triangles;
     int vertexCount = 0;
-    int indexCount = 0;  // of the drawn sub-mesh
+    int indexCount = 0;                  // of the drawn sub-mesh
     const Material* material = nullptr;  // identity only
     std::string materialName;
     std::string shaderName;

@@ -34,10 +34,10 @@ struct DrawCall {
     int submesh = 0;
     const Material* material = nullptr;
     int pass = 0;
-    Matrix4x4 model = Matrix4x4::identity();  // object to world
+    Matrix4x4 model = Matrix4x4::identity();       // object to world
     const MaterialPropertyBlock* block = nullptr;  // per-renderer overrides, or nullptr
-    const Component* renderer = nullptr;            // the renderer, nullptr for immediate draws
-    bool immediate = false;                         // Graphics::DrawMeshNow
+    const Component* renderer = nullptr;           // the renderer, nullptr for immediate draws
+    bool immediate = false;                        // Graphics::DrawMeshNow
 };
 
 class ComputeBuffer;

@@ -61,7 +61,8 @@ void RenderSystem::RenderFrame() {
     std::vector<Camera*> cams;
     for (Camera* c : world_->FindObjectsOfType<Camera>(false))
         if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     // A camera destroyed by an earlier camera's hooks is deferred, so the
     // pointers stay valid for the frame; a disabled one is skipped.
     for (Camera* c : cams)

@@ -20,9 +20,12 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool OnOff(const std::string& v, bool* out) {
-    if (v == "on") *out = true;
-    else if (v == "off") *out = false;
-    else return false;
+    if (v == "on")
+        *out = true;
+    else if (v == "off")
+        *out = false;
+    else
+        return false;
     return true;
 }
 
@@ -83,19 +86,27 @@ bool Expand(const std::filesystem::path& folder, const std::string& relative, in
                     }
                 }
             } else if (key == "blend" && w.size() == 3) {
-                if (w[2] == "opaque") out->blend = BlendMode::Opaque;
-                else if (w[2] == "alpha") out->blend = BlendMode::Alpha;
-                else if (w[2] == "additive") out->blend = BlendMode::Additive;
-                else ok = false;
+                if (w[2] == "opaque")
+                    out->blend = BlendMode::Opaque;
+                else if (w[2] == "alpha")
+                    out->blend = BlendMode::Alpha;
+                else if (w[2] == "additive")
+                    out->blend = BlendMode::Additive;
+                else
+                    ok = false;
             } else if (key == "zwrite" && w.size() == 3) {
                 ok = OnOff(w[2], &out->zWrite);
             } else if (key == "ztest" && w.size() == 3) {
                 ok = OnOff(w[2], &out->zTest);
             } else if (key == "cull" && w.size() == 3) {
-                if (w[2] == "off") out->cull = CullMode::Off;
-                else if (w[2] == "back") out->cull = CullMode::Back;
-                else if (w[2] == "front") out->cull = CullMode::Front;
-                else ok = false;
+                if (w[2] == "off")
+                    out->cull = CullMode::Off;
+                else if (w[2] == "back")
+                    out->cull = CullMode::Back;
+                else if (w[2] == "front")
+                    out->cull = CullMode::Front;
+                else
+                    ok = false;
             } else if (key == "geometry" && w.size() == 2) {
                 out->geometry = true;
             } else if (key == "tag" && w.size() == 4) {

@@ -88,9 +88,10 @@ SkySystem::Position SkySystem::Compute() const {
 
     const double y = std::pow(std::tan(obliquity / 2.0), 2.0);
     const double l0 = Rad(meanLong);
-    const double eot = 4.0 * Deg(y * std::sin(2.0 * l0) - 2.0 * eccentricity * std::sin(ma) +
-                                 4.0 * eccentricity * y * std::sin(ma) * std::cos(2.0 * l0) -
-                                 0.5 * y * y * std::sin(4.0 * l0) - 1.25 * eccentricity * eccentricity * std::sin(2.0 * ma));
+    const double eot =
+        4.0 * Deg(y * std::sin(2.0 * l0) - 2.0 * eccentricity * std::sin(ma) +
+                  4.0 * eccentricity * y * std::sin(ma) * std::cos(2.0 * l0) - 0.5 * y * y * std::sin(4.0 * l0) -
+                  1.25 * eccentricity * eccentricity * std::sin(2.0 * ma));
 
     double trueSolarMinutes = std::fmod(localMinutes + eot + 4.0 * longitude_ - 60.0 * utcOffset_, 1440.0);
     if (trueSolarMinutes < 0.0) trueSolarMinutes += 1440.0;
@@ -100,10 +101,9 @@ SkySystem::Position SkySystem::Compute() const {
         std::sin(lat) * std::sin(declination) + std::cos(lat) * std::cos(declination) * std::cos(hourAngle), -1.0, 1.0);
     const double elevation = 90.0 - Deg(std::acos(cosZenith));
     // Measured from south towards west, then turned to start from north.
-    const double azimuth = Wrap360(
-        Deg(std::atan2(std::sin(hourAngle),
-                       std::cos(hourAngle) * std::sin(lat) - std::tan(declination) * std::cos(lat))) +
-        180.0);
+    const double azimuth = Wrap360(Deg(std::atan2(std::sin(hourAngle), std::cos(hourAngle) * std::sin(lat) -
+                                                                           std::tan(declination) * std::cos(lat))) +
+                                   180.0);
     return {elevation, azimuth, Deg(declination), eot};
 }
 

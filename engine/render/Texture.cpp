@@ -203,8 +203,8 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
         return {};
     }
     png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     // Color32 is four tightly packed bytes.
     static_assert(sizeof(Color32) == 4);
@@ -325,8 +325,8 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
     for (auto& e : entries) {
         if (e.inUse) continue;
         ++e.idle;
-        if (!found && e.texture->width() == width && e.texture->height() == height &&
-            e.texture->depth() == depthBits && e.texture->format() == format) {
+        if (!found && e.texture->width() == width && e.texture->height() == height && e.texture->depth() == depthBits &&
+            e.texture->format() == format) {
             e.inUse = true;
             e.idle = 0;
             found = e.texture;

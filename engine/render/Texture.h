@@ -107,14 +107,16 @@ class RenderTexture;
 
 class RenderTexture : public Texture {
 public:
-    RenderTexture(int width, int height, int depthBits = 24,
-                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
 
     int depth() const { return depth_; }
     RenderTextureFormat format() const { return format_; }
     // Creation of the device surface happens at the first render; these follow
     // the engine's usual shape for callers that create and release explicitly.
-    bool Create() { created_ = true; return true; }
+    bool Create() {
+        created_ = true;
+        return true;
+    }
     void Release();
     bool IsCreated() const { return created_; }
     // Changes the size (drops the pixels).

@@ -22,13 +22,15 @@ Color Texture3D::GetPixel(int x, int y, int z) const {
     y = std::clamp(y, 0, height_ - 1);
     z = std::clamp(z, 0, depth_ - 1);
     return texels_[static_cast<size_t>(x) +
-                   static_cast<size_t>(width_) * (static_cast<size_t>(y) + static_cast<size_t>(height_) * static_cast<size_t>(z))];
+                   static_cast<size_t>(width_) *
+                       (static_cast<size_t>(y) + static_cast<size_t>(height_) * static_cast<size_t>(z))];
 }
 
 void Texture3D::SetPixel(int x, int y, int z, Color c) {
     if (x < 0 || y < 0 || z < 0 || x >= width_ || y >= height_ || z >= depth_) return;
     texels_[static_cast<size_t>(x) +
-            static_cast<size_t>(width_) * (static_cast<size_t>(y) + static_cast<size_t>(height_) * static_cast<size_t>(z))] = c;
+            static_cast<size_t>(width_) *
+                (static_cast<size_t>(y) + static_cast<size_t>(height_) * static_cast<size_t>(z))] = c;
 }
 
 }  // namespace engine

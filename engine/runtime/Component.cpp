@@ -11,8 +11,7 @@
 
 namespace engine {
 
-Component::Component(const Component& other)
-    : Trackable(), enabled_(other.enabled_), messages_(other.messages_) {}
+Component::Component(const Component& other) : Trackable(), enabled_(other.enabled_), messages_(other.messages_) {}
 
 Component::~Component() { Kill(); }
 

@@ -105,17 +105,20 @@ public:
     }
     template <class T>
     InvokeHandle InvokeRepeating(void (T::*member)(), float delaySeconds, float repeatSeconds) {
-        return InvokeKeyed(BindSelf<T>(member), detail::MemberKey::Of(member), delaySeconds,
-                           repeatSeconds, true);
+        return InvokeKeyed(BindSelf<T>(member), detail::MemberKey::Of(member), delaySeconds, repeatSeconds, true);
     }
     void CancelInvoke(InvokeHandle handle);
     void CancelInvoke();  // every invocation of this component
     template <class T>
-    void CancelInvoke(void (T::*member)()) { CancelInvokeKey(detail::MemberKey::Of(member)); }
+    void CancelInvoke(void (T::*member)()) {
+        CancelInvokeKey(detail::MemberKey::Of(member));
+    }
     bool IsInvoking() const;
     bool IsInvoking(InvokeHandle handle) const;
     template <class T>
-    bool IsInvoking(void (T::*member)()) const { return IsInvokingKey(detail::MemberKey::Of(member)); }
+    bool IsInvoking(void (T::*member)()) const {
+        return IsInvokingKey(detail::MemberKey::Of(member));
+    }
     // By name, over the names registered with RegisterMessage: the same invocations as
     // through the member, so either form cancels the other's. An unknown name logs the
     // component's type and the name and schedules nothing (an empty handle).
@@ -133,9 +136,7 @@ public:
         const detail::MemberKey key = detail::MemberKey::Of(handler);
         for (const auto& m : messages_)
             if (m.name == name && m.key == key) return;
-        messages_.push_back({std::move(name), key, [handler](Component& c) {
-                                 (static_cast<T&>(c).*handler)();
-                             }});
+        messages_.push_back({std::move(name), key, [handler](Component& c) { (static_cast<T&>(c).*handler)(); }});
     }
     bool HasMessage(std::string_view name) const;
 
@@ -158,8 +159,8 @@ private:
         T* self = static_cast<T*>(this);
         return [self, member] { (self->*member)(); };
     }
-    InvokeHandle InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay,
-                             float repeat, bool repeating);
+    InvokeHandle InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay, float repeat,
+                             bool repeating);
     void CancelInvokeKey(const detail::MemberKey& key);
     bool IsInvokingKey(const detail::MemberKey& key) const;
     void Kill() { MarkDead(); }
@@ -202,14 +203,14 @@ enum HookBit : uint32_t {
 };
 
 // A hook counts as overridden unless T plainly inherits Component's own.
-#define ENGINE_RUNTIME_HOOK_TEST(NAME, SIG)                                        \
-    template <class T>                                                            \
-    constexpr bool Overrides##NAME() {                                            \
-        if constexpr (requires { &T::NAME; }) {                                   \
-            return !std::is_same_v<decltype(&T::NAME), SIG>;                      \
-        } else {                                                                  \
-            return true;                                                          \
-        }                                                                         \
+#define ENGINE_RUNTIME_HOOK_TEST(NAME, SIG)                  \
+    template <class T>                                       \
+    constexpr bool Overrides##NAME() {                       \
+        if constexpr (requires { &T::NAME; }) {              \
+            return !std::is_same_v<decltype(&T::NAME), SIG>; \
+        } else {                                             \
+            return true;                                     \
+        }                                                    \
     }
 ENGINE_RUNTIME_HOOK_TEST(FixedUpdate, void (Component::*)())
 ENGINE_RUNTIME_HOOK_TEST(Update, void (Component::*)())

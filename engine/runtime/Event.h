@@ -53,21 +53,19 @@ public:
 
     Delegate() = default;
     // A plain callable: its identity is this delegate (copies share it).
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
-                                                !std::is_same_v<std::decay_t<F>, Delegate>>>
+    template <class F,
+              class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>>>
     Delegate(F&& f)  // NOLINT: implicit like a delegate conversion
         : fn_(std::forward<F>(f)), id_(detail::NextDelegateId()) {}
     // Bound to an owner and a member function: identity is (owner, member).
     template <class T, class Base>
-    Delegate(T* owner, void (Base::*member)(Args...))
-        : owner_(owner), key_(detail::MemberKey::Of(member)) {
+    Delegate(T* owner, void (Base::*member)(Args...)) : owner_(owner), key_(detail::MemberKey::Of(member)) {
         static_assert(std::is_base_of_v<Base, T>);
         fn_ = [owner, member](Args... a) { (owner->*member)(a...); };
         Track(owner);
     }
     template <class T, class Base>
-    Delegate(T* owner, void (Base::*member)(Args...) const)
-        : owner_(owner), key_(detail::MemberKey::Of(member)) {
+    Delegate(T* owner, void (Base::*member)(Args...) const) : owner_(owner), key_(detail::MemberKey::Of(member)) {
         static_assert(std::is_base_of_v<Base, T>);
         fn_ = [owner, member](Args... a) { (owner->*member)(a...); };
         Track(owner);
@@ -118,7 +116,9 @@ public:
         if (d) slots_.push_back(std::make_shared<Slot>(Slot{std::move(d), false}));
     }
     template <class T, class M>
-    void Add(T* owner, M member) { Add(DelegateType(owner, member)); }
+    void Add(T* owner, M member) {
+        Add(DelegateType(owner, member));
+    }
 
     // Removes the most recently added subscription of the same identity.
     bool Remove(const DelegateType& d) {
@@ -132,12 +132,16 @@ public:
         return false;
     }
     template <class T, class M>
-    bool Remove(T* owner, M member) { return Remove(DelegateType(owner, member)); }
+    bool Remove(T* owner, M member) {
+        return Remove(DelegateType(owner, member));
+    }
 
     // The "register flag" form: subscribe when true, remove when false.
     void Register(DelegateType d, bool subscribe) {
-        if (subscribe) Add(std::move(d));
-        else Remove(d);
+        if (subscribe)
+            Add(std::move(d));
+        else
+            Remove(d);
     }
 
     // Removes every subscription whose owner is `owner`; returns how many.
@@ -153,8 +157,7 @@ public:
         return n;
     }
     bool Contains(const DelegateType& d) const {
-        return std::any_of(slots_.begin(), slots_.end(),
-                           [&](const auto& s) { return s->delegate.SameIdentity(d); });
+        return std::any_of(slots_.begin(), slots_.end(), [&](const auto& s) { return s->delegate.SameIdentity(d); });
     }
     void Clear() {
         for (auto& s : slots_) s->removed = true;

@@ -42,8 +42,8 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT: implicit like a pointer
-    Handle(T* target) { Reset(target); }  // NOLINT: implicit like a pointer
+    Handle(std::nullptr_t) {}              // NOLINT: implicit like a pointer
+    Handle(T* target) { Reset(target); }   // NOLINT: implicit like a pointer
     Handle(T& target) { Reset(&target); }  // NOLINT: implicit like a pointer
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : target_(other.get()), token_(other.token()) {}  // NOLINT
@@ -66,7 +66,9 @@ public:
 
     // Two handles are equal when they read the same target (both empty counts).
     template <class U>
-    bool operator==(const Handle<U>& o) const { return get() == o.get(); }
+    bool operator==(const Handle<U>& o) const {
+        return get() == o.get();
+    }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

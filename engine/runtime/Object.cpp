@@ -15,9 +15,7 @@ Object::Object(World& world, std::string name, SceneId scene, uint64_t seq)
 
 Object::~Object() { Kill(); }
 
-Object* Object::parent() const {
-    return transform_.parent() ? &transform_.parent()->object() : nullptr;
-}
+Object* Object::parent() const { return transform_.parent() ? &transform_.parent()->object() : nullptr; }
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;

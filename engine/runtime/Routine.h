@@ -44,8 +44,8 @@ namespace detail {
 struct RoutineEntry;
 enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame, Routine };
 // Records the wait of the routine being resumed; defined by the loop.
-void SuspendCurrent(std::coroutine_handle<> leaf, WaitKind kind, double seconds,
-                    std::function<bool()> predicate, std::shared_ptr<RoutineEntry> waitFor);
+void SuspendCurrent(std::coroutine_handle<> leaf, WaitKind kind, double seconds, std::function<bool()> predicate,
+                    std::shared_ptr<RoutineEntry> waitFor);
 }  // namespace detail
 
 class RoutineHandle;

@@ -13,8 +13,7 @@ namespace engine {
 namespace {
 // Component-wise reciprocal; a zero scale maps to zero instead of infinity.
 Vector3 SafeInverseScale(Vector3 s) {
-    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
-            s.z != 0.0f ? 1.0f / s.z : 0.0f};
+    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f, s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
 
 // The inverse of a matrix whose last row is (0, 0, 0, 1) (every world matrix of
@@ -39,13 +38,22 @@ Matrix4x4 AffineInverse(const Matrix4x4& m) {
     const double i10 = c01 * inv, i11 = (a00 * a22 - a02 * a20) * inv, i12 = (a02 * a10 - a00 * a12) * inv;
     const double i20 = c02 * inv, i21 = (a01 * a20 - a00 * a21) * inv, i22 = (a00 * a11 - a01 * a10) * inv;
     Matrix4x4 o;
-    o.m00 = static_cast<float>(i00); o.m01 = static_cast<float>(i01); o.m02 = static_cast<float>(i02);
-    o.m10 = static_cast<float>(i10); o.m11 = static_cast<float>(i11); o.m12 = static_cast<float>(i12);
-    o.m20 = static_cast<float>(i20); o.m21 = static_cast<float>(i21); o.m22 = static_cast<float>(i22);
+    o.m00 = static_cast<float>(i00);
+    o.m01 = static_cast<float>(i01);
+    o.m02 = static_cast<float>(i02);
+    o.m10 = static_cast<float>(i10);
+    o.m11 = static_cast<float>(i11);
+    o.m12 = static_cast<float>(i12);
+    o.m20 = static_cast<float>(i20);
+    o.m21 = static_cast<float>(i21);
+    o.m22 = static_cast<float>(i22);
     o.m03 = static_cast<float>(-(i00 * a03 + i01 * a13 + i02 * a23));
     o.m13 = static_cast<float>(-(i10 * a03 + i11 * a13 + i12 * a23));
     o.m23 = static_cast<float>(-(i20 * a03 + i21 * a13 + i22 * a23));
-    o.m30 = 0.0f; o.m31 = 0.0f; o.m32 = 0.0f; o.m33 = 1.0f;
+    o.m30 = 0.0f;
+    o.m31 = 0.0f;
+    o.m32 = 0.0f;
+    o.m33 = 1.0f;
     return o;
 }
 }  // namespace
@@ -138,9 +146,7 @@ Vector3 Transform::lossyScale() const {
     return {cx.x, cy.y, cz.z};
 }
 
-void Transform::SetPosition(Vector3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -161,14 +167,11 @@ Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix()
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     const Vector3 q = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return Vector3::Scale(Quaternion::Inverse(localRotation_) * (q - localPosition_),
-                          SafeInverseScale(localScale_));
+    return Vector3::Scale(Quaternion::Inverse(localRotation_) * (q - localPosition_), SafeInverseScale(localScale_));
 }
 
 Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(Vector3 d) const {
-    return Quaternion::Inverse(rotation()) * d;
-}
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
 Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
@@ -182,14 +185,18 @@ void Transform::Translate(Vector3 t, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     const Quaternion e = Quaternion::Euler(eulerDeg);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * e);
-    else SetRotation(e * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * e);
+    else
+        SetRotation(e * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
     const Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {

@@ -75,9 +75,7 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
     // Points forward at the target with up towards worldUp.
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
-        LookAt(target.position(), worldUp);
-    }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }

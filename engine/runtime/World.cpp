@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
-#include <thread>
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Guarded.h"
@@ -241,9 +241,7 @@ struct World::Impl {
             const bool later = ts.frameCount > e->frame;
             switch (e->kind) {
                 case detail::WaitKind::NextFrame: ready = !endPhase && later; break;
-                case detail::WaitKind::Seconds:
-                    ready = !endPhase && later && ts.time + kTimeEpsilon >= e->until;
-                    break;
+                case detail::WaitKind::Seconds: ready = !endPhase && later && ts.time + kTimeEpsilon >= e->until; break;
                 case detail::WaitKind::RealSeconds:
                     ready = !endPhase && later && w.RealTimeNow() + kTimeEpsilon >= e->until;
                     break;
@@ -257,9 +255,7 @@ struct World::Impl {
                         }
                     }
                     break;
-                case detail::WaitKind::Routine:
-                    ready = !endPhase && (!e->waitFor || e->waitFor->ended);
-                    break;
+                case detail::WaitKind::Routine: ready = !endPhase && (!e->waitFor || e->waitFor->ended); break;
                 case detail::WaitKind::EndOfFrame:
                     ready = endPhase && static_cast<double>(ts.frameCount) >= e->until;
                     break;
@@ -284,7 +280,10 @@ struct World::Impl {
                            detail::MemberKey key) {
         if (!fn) return {};
         if (owner && (owner->destroyed_ || owner->tornDown_)) return {};
-        InvokeEntry e{++invokeSeq, owner, key, std::move(fn),
+        InvokeEntry e{++invokeSeq,
+                      owner,
+                      key,
+                      std::move(fn),
                       Clock().time + std::max(0.0, static_cast<double>(delay)),
                       repeat > 0.0f ? static_cast<double>(repeat) : -1.0};
         invokes.push_back(std::move(e));
@@ -299,8 +298,10 @@ struct World::Impl {
                 if (e.cancelled || Clock().time + kTimeEpsilon < e.next) break;
                 std::function<void()> fn = e.fn;
                 const bool repeating = e.repeat > 0.0;
-                if (repeating) e.next += e.repeat;
-                else Cancel(e);
+                if (repeating)
+                    e.next += e.repeat;
+                else
+                    Cancel(e);
                 Guarded([&] { fn(); });
                 if (!repeating) break;
             }
@@ -553,9 +554,11 @@ void World::Destroy(Object& object, float delaySeconds) {
         return;
     }
     Handle<Object> target(object);
-    Invoke([this, target] {
-        if (Object* o = target.get()) Destroy(*o);
-    }, delaySeconds);
+    Invoke(
+        [this, target] {
+            if (Object* o = target.get()) Destroy(*o);
+        },
+        delaySeconds);
 }
 
 void World::DestroyImmediate(Object& object) { impl_->Teardown(object); }
@@ -704,8 +707,8 @@ Component& World::InstantiateComponent(const Component& original, const Pose& po
 
 Object& World::CloneTree(const Object& original, const Pose& pose, RemapTable& table) {
     ActivationBatch batch(*this);
-    const SceneId scene = pose.parent ? pose.parent->object().scene()
-                                      : (original.IsTemplate() ? activeScene_ : original.scene());
+    const SceneId scene =
+        pose.parent ? pose.parent->object().scene() : (original.IsTemplate() ? activeScene_ : original.scene());
     std::vector<std::pair<const Object*, Object*>> order;
     struct Copier {
         World& w;
@@ -761,8 +764,7 @@ Object& World::CloneTree(const Object& original, const Pose& pose, RemapTable& t
                 if (!copy && c->cloner_) copy = c->cloner_(*c);
             });
             if (!copy) {
-                Log::Error("Instantiate: component " + c->TypeName() + " of '" + src->name_ +
-                           "' cannot be copied");
+                Log::Error("Instantiate: component " + c->TypeName() + " of '" + src->name_ + "' cannot be copied");
                 continue;
             }
             Component* raw = copy.get();
@@ -833,8 +835,10 @@ std::vector<Object*> World::ObjectsInScene(SceneId scene) const {
 
 void World::DestroyScene(SceneId scene, bool immediate) {
     for (Object* o : RootObjects(scene)) {
-        if (immediate) DestroyImmediate(*o);
-        else Destroy(*o);
+        if (immediate)
+            DestroyImmediate(*o);
+        else
+            Destroy(*o);
     }
 }
 
@@ -899,8 +903,7 @@ void World::SetApplicationFocus(bool hasFocus) {
     for (Object* o : objects_)
         for (const auto& c : o->components_) targets.emplace_back(c.get());
     for (const auto& h : targets)
-        if (Component* c = h.get(); c && c->isActiveAndEnabled())
-            Guarded([&] { c->OnApplicationFocus(hasFocus); });
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) Guarded([&] { c->OnApplicationFocus(hasFocus); });
 }
 
 void World::SetApplicationPause(bool paused) {
@@ -910,8 +913,7 @@ void World::SetApplicationPause(bool paused) {
     for (Object* o : objects_)
         for (const auto& c : o->components_) targets.emplace_back(c.get());
     for (const auto& h : targets)
-        if (Component* c = h.get(); c && c->isActiveAndEnabled())
-            Guarded([&] { c->OnApplicationPause(paused); });
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) Guarded([&] { c->OnApplicationPause(paused); });
 }
 
 // ---- loop ----
@@ -966,8 +968,10 @@ void World::RunFrame() {
     m.CompactRoutines();
     m.inFrame = false;
 
-    if (pacing_) m.Pace();
-    else m.pacingStarted = false;
+    if (pacing_)
+        m.Pace();
+    else
+        m.pacingStarted = false;
 }
 
 int World::RunFrames(int frames) {
@@ -1025,8 +1029,7 @@ void World::Shutdown() {
 RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
     if (!routine.valid() || routine.done()) return {};
     if (owner && (owner->destroyed_ || owner->tornDown_ || !owner->object_->activeInHierarchy_)) {
-        Log::Error("Routine couldn't be started because the object '" + owner->object_->name_ +
-                   "' is inactive");
+        Log::Error("Routine couldn't be started because the object '" + owner->object_->name_ + "' is inactive");
         return {};
     }
     if (shutDown_) return {};
@@ -1046,9 +1049,7 @@ void World::StopRoutine(const RoutineHandle& handle) {
     if (auto e = handle.entry_.lock()) impl_->EndRoutine(*e);
 }
 
-void World::StopAllRoutines(const Component& owner) {
-    impl_->StopOwned(const_cast<Component&>(owner));
-}
+void World::StopAllRoutines(const Component& owner) { impl_->StopOwned(const_cast<Component&>(owner)); }
 
 InvokeHandle World::Invoke(std::function<void()> fn, float delaySeconds, float repeatSeconds, Component* owner) {
     return impl_->AddInvoke(std::move(fn), delaySeconds, repeatSeconds, owner, {});
@@ -1089,7 +1090,8 @@ InvokeHandle Component::InvokeRepeating(std::function<void()> fn, float delaySec
 
 InvokeHandle Component::InvokeKeyed(std::function<void()> fn, detail::MemberKey key, float delay, float repeat,
                                     bool repeating) {
-    if (!repeating) repeat = -1.0f;
+    if (!repeating)
+        repeat = -1.0f;
     else if (!(repeat > 0.0f)) {
         Log::Error("InvokeRepeating: the repeat interval must be positive");
         return {};

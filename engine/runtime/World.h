@@ -72,8 +72,7 @@ public:
     // to the active scene, any other to the parent's scene or the original's.
     Object& Instantiate(const Object& original);
     Object& Instantiate(const Object& original, Transform* parent, bool instantiateInWorldSpace = false);
-    Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
+    Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
     // Copies the component's object tree and returns the copy of the component
     // (throws std::logic_error when that component cannot be copied).
     template <class T>
@@ -89,8 +88,7 @@ public:
     template <class T>
     T& Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T&>(
-            InstantiateComponent(component, Pose{parent, position, rotation}));
+        return static_cast<T&>(InstantiateComponent(component, Pose{parent, position, rotation}));
     }
 
     // ---- Lookups (loaded scenes and persistent objects; never templates) ----
@@ -205,8 +203,7 @@ private:
     struct Pose {
         Pose() = default;
         Pose(Transform* p, bool ws) : parent(p), worldSpace(ws) {}
-        Pose(Transform* p, Vector3 pos, Quaternion rot)
-            : parent(p), hasPose(true), position(pos), rotation(rot) {}
+        Pose(Transform* p, Vector3 pos, Quaternion rot) : parent(p), hasPose(true), position(pos), rotation(rot) {}
         Transform* parent = nullptr;
         bool worldSpace = false;
         bool hasPose = false;
@@ -253,8 +250,7 @@ inline Object& Instantiate(const Object& original) { return original.world().Ins
 inline Object& Instantiate(const Object& original, Transform* parent, bool instantiateInWorldSpace = false) {
     return original.world().Instantiate(original, parent, instantiateInWorldSpace);
 }
-inline Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation,
-                           Transform* parent = nullptr) {
+inline Object& Instantiate(const Object& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
     return original.world().Instantiate(original, position, rotation, parent);
 }
 template <class T>

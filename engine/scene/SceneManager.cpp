@@ -107,7 +107,8 @@ SceneManager::SceneManager(World& world) : world_(&world) {
     loaded_.push_back(std::move(initial));
     nextId_ = std::max<SceneId>(world_->activeScene(), kDefaultScene) + 1;
 
-    service_ = world_->AddService(LoopPhase::FrameStart, [this] { Step(); }, -1000);
+    service_ = world_->AddService(
+        LoopPhase::FrameStart, [this] { Step(); }, -1000);
     previous_ = CurrentManager();
     CurrentManager() = this;
 }
@@ -133,7 +134,8 @@ SceneManager* SceneManager::CurrentOrNull() { return CurrentManager(); }
 
 void SceneManager::AddToBuild(int buildIndex, std::string name, SceneBuilder builder) {
     if (buildIndex < 0) throw std::invalid_argument("build index " + std::to_string(buildIndex) + " is negative");
-    if (name.empty()) throw std::invalid_argument("scene at build index " + std::to_string(buildIndex) + " has no name");
+    if (name.empty())
+        throw std::invalid_argument("scene at build index " + std::to_string(buildIndex) + " has no name");
     if (!builder) throw std::invalid_argument("scene \"" + name + "\" has no builder");
     if (FindBuild(buildIndex)) {
         throw std::invalid_argument("build index " + std::to_string(buildIndex) + " is already taken by \"" +
@@ -192,8 +194,7 @@ AsyncOperation SceneManager::Failed(std::string message) {
     return AsyncOperation(std::move(op));
 }
 
-AsyncOperation SceneManager::Request(const BuildEntry* entry, std::string_view what, LoadSceneMode mode,
-                                     bool async) {
+AsyncOperation SceneManager::Request(const BuildEntry* entry, std::string_view what, LoadSceneMode mode, bool async) {
     if (entry == nullptr) {
         return Failed("Scene " + std::string(what) + " cannot be loaded: it is not in the build list");
     }
@@ -313,8 +314,7 @@ Scene SceneManager::GetSceneByBuildIndex(int buildIndex) const {
     return Scene(FindLoaded([buildIndex](const Scene::Record& r) { return r.buildIndex == buildIndex; }));
 }
 
-std::shared_ptr<Scene::Record> SceneManager::FindLoaded(
-    const std::function<bool(const Scene::Record&)>& match) const {
+std::shared_ptr<Scene::Record> SceneManager::FindLoaded(const std::function<bool(const Scene::Record&)>& match) const {
     for (const auto& r : loaded_) {
         if (match(*r)) return r;
     }
@@ -349,9 +349,7 @@ bool SceneManager::StepOperation(AsyncOperation::State& op) {
             if (!op.allowActivation) return false;
             Activate(op);
             return true;
-        case Kind::Unload:
-            Unload(op);
-            return true;
+        case Kind::Unload: Unload(op); return true;
         case Kind::UnloadAssets:
             AssetStore::Default().UnloadUnused();
             op.Finish();

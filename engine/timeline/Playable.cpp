@@ -64,8 +64,7 @@ Playable PlayableGraph::Create(std::unique_ptr<PlayableBehaviour> behaviour, int
 
 bool PlayableGraph::Connect(Playable source, Playable destination, int destinationInput) {
     Node* dst = NodeOf(destination);
-    if (!dst || !NodeOf(source) || destinationInput < 0 ||
-        destinationInput >= static_cast<int>(dst->inputs.size())) {
+    if (!dst || !NodeOf(source) || destinationInput < 0 || destinationInput >= static_cast<int>(dst->inputs.size())) {
         return false;
     }
     dst->inputs[static_cast<size_t>(destinationInput)] = source.index_;

@@ -11,7 +11,9 @@
 namespace engine {
 
 PlayableDirector::PlayableDirector(const PlayableDirector& other)
-    : Component(other), playOnAwake(other.playOnAwake), extrapolationMode(other.extrapolationMode),
+    : Component(other),
+      playOnAwake(other.playOnAwake),
+      extrapolationMode(other.extrapolationMode),
       asset_(other.asset_) {}
 
 PlayableDirector::~PlayableDirector() = default;

@@ -82,8 +82,8 @@ private:
     std::vector<bool> warned_;  // per track: the missing bound object was reported
     double time_ = 0.0;
     PlayState state_ = PlayState::Paused;
-    bool fresh_ = false;        // the next frame shows the current time without advancing
-    bool seek_ = false;         // the time was set since the last frame
+    bool fresh_ = false;  // the next frame shows the current time without advancing
+    bool seek_ = false;   // the time was set since the last frame
     bool evaluating_ = false;
     bool stopRequested_ = false;  // Stop called by a behaviour during an evaluation
     World::ServiceId service_ = 0;

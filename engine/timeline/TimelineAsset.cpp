@@ -55,8 +55,8 @@ public:
     }
 };
 
-void Apply(const std::array<std::shared_ptr<AnimationCurve>, 3>& curves, float t, Vector3 current,
-           Vector3& out, bool& any) {
+void Apply(const std::array<std::shared_ptr<AnimationCurve>, 3>& curves, float t, Vector3 current, Vector3& out,
+           bool& any) {
     out = current;
     float* axes[3] = {&out.x, &out.y, &out.z};
     for (int a = 0; a < 3; ++a) {
@@ -184,8 +184,8 @@ void TrackAsset::Read(const Json& track, const JsonPath& path) {
         if (!std::isfinite(clip.end())) JsonFail(at, "the clip's end is out of range");
         ReadJsonMember(c, "displayName", clip.displayName, at);
         const auto data = c.find("data");
-        clip.asset = data == c.end() ? ReadClipData(nullptr, at.Member("data"))
-                                     : ReadClipData(&*data, at.Member("data"));
+        clip.asset =
+            data == c.end() ? ReadClipData(nullptr, at.Member("data")) : ReadClipData(&*data, at.Member("data"));
         clips_.push_back(std::move(clip));
     }
 }

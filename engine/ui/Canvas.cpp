@@ -68,9 +68,7 @@ void Canvas::OnPostRender(Camera* camera) {
     DrawInto(*camera);
 }
 
-void CanvasGroup::SetAlpha(float alpha) {
-    alpha_ = std::isfinite(alpha) ? Mathf::Clamp01(alpha) : 1.0f;
-}
+void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isfinite(alpha) ? Mathf::Clamp01(alpha) : 1.0f; }
 
 namespace {
 // Walks the enabled groups from the object up to its root canvas.

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Component.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 
 namespace engine::ui {
@@ -21,7 +21,8 @@ class Graphic;
 class Canvas : public Component {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other) : Component(other), metresPerUnit_(other.metresPerUnit_), worldCamera_(other.worldCamera_) {}
+    Canvas(const Canvas& other)
+        : Component(other), metresPerUnit_(other.metresPerUnit_), worldCamera_(other.worldCamera_) {}
     ~Canvas() override;
     void Awake() override;
 

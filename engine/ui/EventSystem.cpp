@@ -28,7 +28,9 @@ void BaseEventData::SetSelectedObject(Object* object) {
 }
 
 EventSystem::EventSystem(const EventSystem& other)
-    : Component(other), firstSelected_(other.firstSelected_), sendNavigationEvents_(other.sendNavigationEvents_),
+    : Component(other),
+      firstSelected_(other.firstSelected_),
+      sendNavigationEvents_(other.sendNavigationEvents_),
       pixelDragThreshold_(other.pixelDragThreshold_) {}
 
 EventSystem* EventSystem::current() {

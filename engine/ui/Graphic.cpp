@@ -16,8 +16,7 @@ enum WarnKey : uint32_t { kWarnNoCanvas = 1u << 0, kWarnFadeTime = 1u << 1 };
 }
 
 const Shader* DefaultUIShader() {
-    static const Shader* shader =
-        Shader::Register("UI/Default", 1, RenderQueue::Transparent, BlendMode::Alpha, false);
+    static const Shader* shader = Shader::Register("UI/Default", 1, RenderQueue::Transparent, BlendMode::Alpha, false);
     return shader;
 }
 
@@ -27,8 +26,12 @@ Graphic::Graphic()
 }
 
 Graphic::Graphic(const Graphic& other)
-    : Component(other), color_(other.color_), raycastTarget_(other.raycastTarget_), maskable_(other.maskable_),
-      mesh_(std::make_shared<Mesh>("UI mesh")), material_(std::make_shared<Material>(*other.material_)) {
+    : Component(other),
+      color_(other.color_),
+      raycastTarget_(other.raycastTarget_),
+      maskable_(other.maskable_),
+      mesh_(std::make_shared<Mesh>("UI mesh")),
+      material_(std::make_shared<Material>(*other.material_)) {
     mesh_->MarkDynamic();
 }
 
@@ -58,8 +61,7 @@ void Graphic::OnEnable() {
     // may not have awakened yet.
     bool underCanvas = false;
     for (const Object* o = &object(); o && !underCanvas; o = o->parent()) underCanvas = o->GetComponent<Canvas>();
-    if (!underCanvas)
-        WarnOnce(kWarnNoCanvas, "Graphic '" + name() + "' is not under a Canvas and draws nothing");
+    if (!underCanvas) WarnOnce(kWarnNoCanvas, "Graphic '" + name() + "' is not under a Canvas and draws nothing");
 }
 
 void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha) {
@@ -110,8 +112,7 @@ Color Graphic::drawnColor() const {
     return c;
 }
 
-void Graphic::AddQuad(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r,
-                      Rect uvr) {
+void Graphic::AddQuad(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r, Rect uvr) {
     const auto base = static_cast<int32_t>(v.size());
     v.push_back({r.xMin(), r.yMin(), 0});
     v.push_back({r.xMin(), r.yMax(), 0});
@@ -149,8 +150,7 @@ bool Graphic::Raycast(Vector2 localPoint) const {
     if (!rt) return false;
     const Rect r = rt->rect();
     // Edges count as inside.
-    return localPoint.x >= r.xMin() && localPoint.x <= r.xMax() && localPoint.y >= r.yMin() &&
-           localPoint.y <= r.yMax();
+    return localPoint.x >= r.xMin() && localPoint.x <= r.xMax() && localPoint.y >= r.yMin() && localPoint.y <= r.yMax();
 }
 
 void Graphic::Draw(const Canvas& canvas) {

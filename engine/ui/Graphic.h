@@ -85,8 +85,7 @@ protected:
     // Fills `mesh` (already cleared) in local canvas units.
     virtual void OnPopulateMesh(Mesh& mesh) = 0;
     // Adds the quad of `r` with the texture rectangle `uv` to the mesh streams.
-    static void AddQuad(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r,
-                        Rect uvr);
+    static void AddQuad(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r, Rect uvr);
     // Logs the warning once per graphic and per key.
     void WarnOnce(uint32_t key, const std::string& text);
 

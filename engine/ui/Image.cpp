@@ -108,8 +108,10 @@ void Image::Radial(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vecto
     }
     for (int32_t i = 1; i + 1 < static_cast<int32_t>(angles.size()) + 1; ++i) {
         // Counter-clockwise winding either way (no culling, but keep it tidy).
-        if (fillClockwise_) idx.insert(idx.end(), {centre, centre + i + 1, centre + i});
-        else idx.insert(idx.end(), {centre, centre + i, centre + i + 1});
+        if (fillClockwise_)
+            idx.insert(idx.end(), {centre, centre + i + 1, centre + i});
+        else
+            idx.insert(idx.end(), {centre, centre + i, centre + i + 1});
     }
 }
 

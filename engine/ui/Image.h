@@ -41,8 +41,7 @@ protected:
     void OnPopulateMesh(Mesh& mesh) override;
 
 private:
-    void Radial(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r,
-                Rect uvr) const;
+    void Radial(std::vector<Vector3>& v, std::vector<Vector2>& uv, std::vector<int32_t>& idx, Rect r, Rect uvr) const;
 
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Simple;

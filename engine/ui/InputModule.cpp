@@ -132,8 +132,7 @@ void PointerInputModule::ClearSelection() {
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr, data);
 }
 
-bool PointerInputModule::ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, float threshold,
-                                         bool useDragThreshold) {
+bool PointerInputModule::ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, float threshold, bool useDragThreshold) {
     if (!useDragThreshold) return true;
     return (pressPos - currentPos).sqrMagnitude() >= threshold * threshold;
 }

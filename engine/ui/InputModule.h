@@ -31,7 +31,10 @@ public:
     virtual void ActivateModule() {}
     virtual void DeactivateModule() {}
     virtual void Process() = 0;
-    virtual bool IsPointerOverGameObject(int pointerId) { (void)pointerId; return false; }
+    virtual bool IsPointerOverGameObject(int pointerId) {
+        (void)pointerId;
+        return false;
+    }
     // The object a mouse pointer has focused; none for modules without mouse input.
     virtual Object* GetCurrentFocusedGameObject() const { return nullptr; }
 

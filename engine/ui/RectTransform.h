@@ -22,9 +22,7 @@ public:
     void SetPivot(Vector2 pivot);
 
     // In the object's local plane (x right, y up): (-pivot × size, size).
-    Rect rect() const {
-        return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
-    }
+    Rect rect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
     // Bumped by every change.
     uint64_t version() const { return version_; }
 

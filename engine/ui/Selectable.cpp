@@ -19,7 +19,9 @@ std::vector<Selectable*>& Registry() {
 }  // namespace
 
 Selectable::Selectable(const Selectable& other)
-    : Component(other), interactable_(other.interactable_), navigation_(other.navigation_),
+    : Component(other),
+      interactable_(other.interactable_),
+      navigation_(other.navigation_),
       targetGraphic_(other.targetGraphic_) {}
 
 Selectable::~Selectable() { Unregister(); }
@@ -98,8 +100,7 @@ Selectable* Selectable::FindSelectable(Vector3 direction) const {
     float best = -std::numeric_limits<float>::infinity();
     Selectable* found = nullptr;
     for (Selectable* s : Registry()) {
-        if (s == this || &s->world() != &world() || !s->IsEligible() ||
-            s->navigation().mode == Navigation::Mode::None)
+        if (s == this || &s->world() != &world() || !s->IsEligible() || s->navigation().mode == Navigation::Mode::None)
             continue;
         const Vector3 v = s->CenterPoint() - from;
         const float dot = Vector3::Dot(dir, v);
@@ -118,9 +119,7 @@ Selectable* Explicit(const Handle<Selectable>& h) {
     Selectable* s = h.get();
     return s && s->isActiveAndEnabled() && s->IsInteractable() ? s : nullptr;
 }
-Vector3 WorldDirection(const Selectable& s, Vector3 local) {
-    return s.transform().rotation() * local;
-}
+Vector3 WorldDirection(const Selectable& s, Vector3 local) { return s.transform().rotation() * local; }
 }  // namespace
 
 Selectable* Selectable::FindSelectableOnLeft() const {

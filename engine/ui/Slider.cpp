@@ -84,20 +84,28 @@ void Slider::OnMove(AxisEventData& e) {
     // Along its axis the value moves unless navigation leads to another control.
     switch (e.moveDir) {
         case MoveDirection::Left:
-            if (horizontal() && !FindSelectableOnLeft()) Set(value_ - sign * step(), true);
-            else Selectable::OnMove(e);
+            if (horizontal() && !FindSelectableOnLeft())
+                Set(value_ - sign * step(), true);
+            else
+                Selectable::OnMove(e);
             break;
         case MoveDirection::Right:
-            if (horizontal() && !FindSelectableOnRight()) Set(value_ + sign * step(), true);
-            else Selectable::OnMove(e);
+            if (horizontal() && !FindSelectableOnRight())
+                Set(value_ + sign * step(), true);
+            else
+                Selectable::OnMove(e);
             break;
         case MoveDirection::Up:
-            if (!horizontal() && !FindSelectableOnUp()) Set(value_ + sign * step(), true);
-            else Selectable::OnMove(e);
+            if (!horizontal() && !FindSelectableOnUp())
+                Set(value_ + sign * step(), true);
+            else
+                Selectable::OnMove(e);
             break;
         case MoveDirection::Down:
-            if (!horizontal() && !FindSelectableOnDown()) Set(value_ - sign * step(), true);
-            else Selectable::OnMove(e);
+            if (!horizontal() && !FindSelectableOnDown())
+                Set(value_ - sign * step(), true);
+            else
+                Selectable::OnMove(e);
             break;
         case MoveDirection::None: break;
     }

@@ -14,8 +14,7 @@ class Sprite {
 public:
     // The rectangle is clipped to the texture; a texture of nullptr makes a
     // sprite drawn in plain colour over a 1 × 1 rectangle.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
-                                          std::string name = "Sprite");
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, std::string name = "Sprite");
     // The whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, std::string name = "Sprite");
 

@@ -55,8 +55,10 @@ std::u32string DecodeUtf8(std::string_view s) {
         bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
         for (int k = 1; ok && k < len; ++k) {
             const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3Fu);
         }
         if (!ok) {
             out.push_back(U'\uFFFD');
@@ -123,7 +125,7 @@ void LayOutText(const std::u32string& text, const GlyphAtlas& atlas, const TextS
 
     const float x0 = box.xMin() + (box.width - blockW) * ColumnFraction(style.anchor);
     const float top = box.yMax() - (box.height - blockH) * RowFraction(style.anchor);
-    const float lineFrac = style.alignment == TextAlignment::Left ? 0.0f
+    const float lineFrac = style.alignment == TextAlignment::Left     ? 0.0f
                            : style.alignment == TextAlignment::Center ? 0.5f
                                                                       : 1.0f;
     float baseline = top - atlas.ascender() * s;

@@ -46,8 +46,8 @@ struct TextGeometry {
 };
 
 struct TextStyle {
-    float emSize = 14.0f;     // units per em
-    float lineSpacing = 1.0f; // multiple of the font's line height
+    float emSize = 14.0f;      // units per em
+    float lineSpacing = 1.0f;  // multiple of the font's line height
     TextAnchor anchor = TextAnchor::UpperLeft;
     TextAlignment alignment = TextAlignment::Left;
 };

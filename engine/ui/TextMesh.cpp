@@ -22,8 +22,14 @@ TextMesh::TextMesh() : mesh_(std::make_shared<Mesh>("Text mesh")) {
 }
 
 TextMesh::TextMesh(const TextMesh& other)
-    : Renderer(other), text_(other.text_), fontSize_(other.fontSize_), characterSize_(other.characterSize_),
-      color_(other.color_), anchor_(other.anchor_), alignment_(other.alignment_), lineSpacing_(other.lineSpacing_),
+    : Renderer(other),
+      text_(other.text_),
+      fontSize_(other.fontSize_),
+      characterSize_(other.characterSize_),
+      color_(other.color_),
+      anchor_(other.anchor_),
+      alignment_(other.alignment_),
+      lineSpacing_(other.lineSpacing_),
       mesh_(std::make_shared<Mesh>("Text mesh")) {
     mesh_->MarkDynamic();
 }

@@ -34,7 +34,9 @@ public:
         if (listener) slots_.push_back(std::make_shared<Slot>(Slot{std::move(listener), false}));
     }
     template <class T, class M>
-    void AddListener(T* owner, M member) { AddListener(Listener(owner, member)); }
+    void AddListener(T* owner, M member) {
+        AddListener(Listener(owner, member));
+    }
     // Removes the most recent listener of the same identity; false when none.
     bool RemoveListener(const Listener& listener) {
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
@@ -47,7 +49,9 @@ public:
         return false;
     }
     template <class T, class M>
-    bool RemoveListener(T* owner, M member) { return RemoveListener(Listener(owner, member)); }
+    bool RemoveListener(T* owner, M member) {
+        return RemoveListener(Listener(owner, member));
+    }
     void RemoveAllListeners() {
         for (auto& s : slots_) s->removed = true;
         slots_.clear();

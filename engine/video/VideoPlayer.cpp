@@ -60,7 +60,8 @@ std::unique_ptr<AVCodecContext, CodecCloser> OpenDecoder(const std::string& path
     std::unique_ptr<AVCodecContext, CodecCloser> ctx(avcodec_alloc_context3(codec));
     if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) Fail(path, "bad codec parameters");
     ctx->thread_count = 1;  // the same decode every run
-    if (int rc = avcodec_open2(ctx.get(), codec, nullptr); rc < 0) Fail(path, "cannot open the decoder: " + AvError(rc));
+    if (int rc = avcodec_open2(ctx.get(), codec, nullptr); rc < 0)
+        Fail(path, "cannot open the decoder: " + AvError(rc));
     return ctx;
 }
 
@@ -79,8 +80,7 @@ struct Sink {
         decodedBytes += static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u;
         if (decodedBytes > VideoPlayer::kMaxDecodedBytes) Fail(path, "too long to hold decoded");
         scale.reset(sws_getCachedContext(scale.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                         out.width, out.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
-                                         nullptr));
+                                         out.width, out.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr));
         if (!scale) Fail(path, "cannot convert its pictures");
         std::vector<uint8_t> rgba(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
         uint8_t* dst[1] = {rgba.data()};
@@ -89,11 +89,12 @@ struct Sink {
         std::vector<Color32> picture(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
         // Textures hold their bottom row first; video pictures come top row first.
         for (int y = 0; y < out.height; ++y) {
-            const uint8_t* row = rgba.data() + static_cast<std::size_t>(out.height - 1 - y) * static_cast<std::size_t>(out.width) * 4u;
+            const uint8_t* row =
+                rgba.data() + static_cast<std::size_t>(out.height - 1 - y) * static_cast<std::size_t>(out.width) * 4u;
             for (int x = 0; x < out.width; ++x) {
                 const uint8_t* p = row + static_cast<std::size_t>(x) * 4u;
-                picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
-                    Color32{p[0], p[1], p[2], p[3]};
+                picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                        static_cast<std::size_t>(x)] = Color32{p[0], p[1], p[2], p[3]};
             }
         }
         out.frames.push_back(std::move(picture));
@@ -103,8 +104,8 @@ struct Sink {
         if (!resample) return;
         std::vector<float> block(static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(channels));
         uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(block.data())};
-        const int n = swr_convert(resample.get(), dst, f.nb_samples, const_cast<const uint8_t**>(f.extended_data),
-                                  f.nb_samples);
+        const int n =
+            swr_convert(resample.get(), dst, f.nb_samples, const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
         if (n < 0) Fail(path, "cannot convert its sound");
         block.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(channels));
         samples.insert(samples.end(), block.begin(), block.end());
@@ -162,8 +163,8 @@ std::shared_ptr<const DecodedVideo> VideoPlayer::Decode(const std::string& path)
         SwrContext* swr = nullptr;
         AVChannelLayout layout;
         av_channel_layout_default(&layout, sink.channels);
-        if (swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, actx->sample_rate, &actx->ch_layout,
-                                actx->sample_fmt, actx->sample_rate, 0, nullptr) < 0 ||
+        if (swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, actx->sample_rate, &actx->ch_layout, actx->sample_fmt,
+                                actx->sample_rate, 0, nullptr) < 0 ||
             swr_init(swr) < 0) {
             swr_free(&swr);
             Fail(path, "cannot convert its sound");
@@ -177,7 +178,7 @@ std::shared_ptr<const DecodedVideo> VideoPlayer::Decode(const std::string& path)
         const int rc = av_read_frame(format.get(), packet.get());
         if (rc == AVERROR_EOF) break;
         if (rc < 0) Fail(path, "cannot be read: " + AvError(rc));
-        AVCodecContext* ctx = packet->stream_index == videoIndex ? vctx.get()
+        AVCodecContext* ctx = packet->stream_index == videoIndex             ? vctx.get()
                               : (actx && packet->stream_index == audioIndex) ? actx.get()
                                                                              : nullptr;
         if (ctx) {
@@ -196,8 +197,8 @@ std::shared_ptr<const DecodedVideo> VideoPlayer::Decode(const std::string& path)
     if (out->frames.empty()) Fail(path, "holds no decodable picture");
     if (!sink.samples.empty()) {
         const int length = static_cast<int>(sink.samples.size() / static_cast<std::size_t>(sink.channels));
-        out->soundTrack = AudioClip::Create(std::filesystem::path(path).stem().string(), length, sink.channels,
-                                            actx->sample_rate);
+        out->soundTrack =
+            AudioClip::Create(std::filesystem::path(path).stem().string(), length, sink.channels, actx->sample_rate);
         if (out->soundTrack) out->soundTrack->SetData(sink.samples, 0);
     }
     return out;
@@ -255,7 +256,8 @@ void VideoPlayer::Prepare() {
         const std::filesystem::path folder = DataFolders::StreamingAssetsPath();
         const std::string prefix = folder.generic_string() + "/";
         if (url_.rfind(prefix, 0) != 0)
-            throw std::runtime_error("video \"" + url_ + "\": not inside the streaming-assets folder " + folder.string());
+            throw std::runtime_error("video \"" + url_ + "\": not inside the streaming-assets folder " +
+                                     folder.string());
         path = ResolveInside(folder, url_.substr(prefix.size())).string();
     } catch (const std::exception& e) {
         errorReceived.Raise(this, e.what());

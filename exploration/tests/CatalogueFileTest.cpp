@@ -76,7 +76,8 @@ TEST(CatalogueFile, TruncationsAreRefusedAtEveryLength) {
         if (length < 8) {
             EXPECT_NE(why.find("magic"), std::string::npos) << length << ": " << why;
         } else {
-            EXPECT_NE(why.find("truncated at byte " + std::to_string(length)), std::string::npos) << length << ": " << why;
+            EXPECT_NE(why.find("truncated at byte " + std::to_string(length)), std::string::npos)
+                << length << ": " << why;
         }
         EXPECT_EQ(why.rfind("persistHYG.dat: ", 0), 0u) << why;
     }
@@ -127,8 +128,10 @@ TEST(CatalogueFile, EveryFlippedByteIsRefused) {
         using C = std::decay_t<decltype(column)>;
         for (int i = 0; i < 3; ++i) {
             if constexpr (std::is_same_v<C, TextColumn>) {
-                if (i == 1) column.AppendAbsent();
-                else column.Append(std::string(info.field) + std::to_string(i));
+                if (i == 1)
+                    column.AppendAbsent();
+                else
+                    column.Append(std::string(info.field) + std::to_string(i));
             } else {
                 column.push_back(static_cast<typename C::value_type>(info.index * 10 + i));
             }

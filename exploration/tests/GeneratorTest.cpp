@@ -33,7 +33,8 @@ int CheckDerivedColumns(const persistHYG& c, const std::string& what) {
         EXPECT_NEAR(c.absmag[i], absmag, 2e-3) << what << " row " << i;
         const double lum = std::pow(10.0, 0.4 * (4.85 - absmag));
         EXPECT_NEAR(c.lum[i], lum, 1e-6 + 1e-4 * lum) << what << " row " << i;
-        EXPECT_NEAR(c.pmrarad[i], c.pmra[i] * std::numbers::pi / (180.0 * 3600.0 * 1000.0), 1e-9) << what << " row " << i;
+        EXPECT_NEAR(c.pmrarad[i], c.pmra[i] * std::numbers::pi / (180.0 * 3600.0 * 1000.0), 1e-9)
+            << what << " row " << i;
         ++checked;
         if (::testing::Test::HasFailure()) break;
     }

@@ -18,17 +18,20 @@ const std::string kHeader =
 
 // A catalogue row with every cell given, then cells replaced by column name.
 std::string Row(std::vector<std::pair<std::string, std::string>> replace = {}) {
-    std::vector<std::string> cells = {"7", "677", "358", "15", "Gl 1", "21Alp And", "Alpheratz", "0.139791",
-                                      "29.090432", "29.7442", "135.68", "-162.95", "-12.0", "2.07", "-0.297",
-                                      "B9p", "-0.038", "25.97", "0.95", "14.46", "0.1", "0.2", "0.3", "0.0366",
-                                      "0.5077", "0.0000006578", "-0.00000079", "Alp", "21", "And", "1", "7",
-                                      "base", "114.5", "Alp", "2.07", "2.06"};
+    std::vector<std::string> cells = {
+        "7",         "677",          "358",         "15",      "Gl 1",  "21Alp And", "Alpheratz", "0.139791",
+        "29.090432", "29.7442",      "135.68",      "-162.95", "-12.0", "2.07",      "-0.297",    "B9p",
+        "-0.038",    "25.97",        "0.95",        "14.46",   "0.1",   "0.2",       "0.3",       "0.0366",
+        "0.5077",    "0.0000006578", "-0.00000079", "Alp",     "21",    "And",       "1",         "7",
+        "base",      "114.5",        "Alp",         "2.07",    "2.06"};
     const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         std::string cur;
         for (char c : kHeader + ",") {
-            if (c == ',') n.push_back(cur), cur.clear();
-            else cur += c;
+            if (c == ',')
+                n.push_back(cur), cur.clear();
+            else
+                cur += c;
         }
         return n;
     }();
@@ -41,8 +44,7 @@ std::string Row(std::vector<std::pair<std::string, std::string>> replace = {}) {
 }
 
 persistHYG Import(const std::string& catalogue, const std::string& labels) {
-    return IngestHYG::Ingest(CSVReader::Parse(catalogue, "hygdata.csv"), CSVReader::Parse(labels, "labels.csv"),
-                             false);
+    return IngestHYG::Ingest(CSVReader::Parse(catalogue, "hygdata.csv"), CSVReader::Parse(labels, "labels.csv"), false);
 }
 
 TEST(CSVReader, SplitsLinesAndFieldsAsTheImportExpects) {
@@ -142,8 +144,8 @@ TEST(IngestHYG, EmptyCellsBecomeTheirColumnsNullValues) {
 
 TEST(IngestHYG, CellsConvertByTheirColumnsType) {
     // Digits in text columns stay text; an int in a float column is that value as a float.
-    const persistHYG c = Import(kHeader + "\n" + Row({{"spect", "5"}, {"var", "0012"}, {"gl", "551"}, {"dist", "3"}}),
-                                "label\n1234\n");
+    const persistHYG c =
+        Import(kHeader + "\n" + Row({{"spect", "5"}, {"var", "0012"}, {"gl", "551"}, {"dist", "3"}}), "label\n1234\n");
     ASSERT_EQ(c.RowCount(), 1u);
     EXPECT_EQ(c.spect[0], "5");
     EXPECT_EQ(c.var[0], "0012");
@@ -160,16 +162,25 @@ TEST(IngestHYG, BadInputStopsTheImportNamingFileLineColumnAndText) {
     };
     const std::string ok = kHeader + "\n" + Row() + "\n";
     const std::vector<Case> cases = {
-        {"text in an int column", kHeader + "\n" + Row() + "\n" + Row({{"hd", "HD12"}}), "label\na\nb\n",
+        {"text in an int column",
+         kHeader + "\n" + Row() + "\n" + Row({{"hd", "HD12"}}),
+         "label\na\nb\n",
          {"hygdata.csv:3", "\"hd\"", "\"HD12\"", "not an integer"}},
-        {"decimal in an int column", kHeader + "\n" + Row({{"comp", "1.5"}}), "label\na\n",
+        {"decimal in an int column",
+         kHeader + "\n" + Row({{"comp", "1.5"}}),
+         "label\na\n",
          {"hygdata.csv:2", "\"comp\"", "\"1.5\"", "decimal"}},
-        {"text in a float column", kHeader + "\n" + Row({{"mag", "bright"}}), "label\na\n",
+        {"text in a float column",
+         kHeader + "\n" + Row({{"mag", "bright"}}),
+         "label\na\n",
          {"hygdata.csv:2", "\"mag\"", "\"bright\"", "not a number"}},
         {"a row shorter than the header", kHeader + "\n1,2,3\n", "label\na\n", {"hygdata.csv:2", "\"hr\"", "missing"}},
         {"fewer labels than rows", ok + Row() + "\n", "label\na\n", {"labels.csv", "1 label rows for 2"}},
         {"more labels than rows", ok, "label\na\nb\n", {"labels.csv", "2 label rows for 1"}},
-        {"an empty label that is not quoted shifts the rows", ok + Row() + "\n", "label\n\nb\n", {"1 label rows for 2"}},
+        {"an empty label that is not quoted shifts the rows",
+         ok + Row() + "\n",
+         "label\n\nb\n",
+         {"1 label rows for 2"}},
         {"a column missing from the header", "id,hip\n1,2\n", "label\na\n", {"hygdata.csv:1", "\"hd\""}},
         {"no label column", ok, "name\na\n", {"labels.csv:1", "\"label\""}},
     };
@@ -178,7 +189,8 @@ TEST(IngestHYG, BadInputStopsTheImportNamingFileLineColumnAndText) {
             Import(c.catalogue, c.labels);
             ADD_FAILURE() << c.name << ": imported";
         } catch (const ImportError& e) {
-            for (const std::string& s : c.says) EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << c.name << ": " << e.what();
+            for (const std::string& s : c.says)
+                EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << c.name << ": " << e.what();
         }
     }
 }

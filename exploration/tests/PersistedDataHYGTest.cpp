@@ -2,12 +2,12 @@
 // builder's fill, the import component and the developer check.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -34,8 +34,10 @@ persistHYG Marked(int mark, int rows) {
     c.ForEachColumn([&](const ColumnInfo&, auto& column) {
         using C = std::decay_t<decltype(column)>;
         for (int i = 0; i < rows; ++i) {
-            if constexpr (std::is_same_v<C, TextColumn>) column.Append(std::to_string(mark));
-            else column.push_back(static_cast<typename C::value_type>(mark));
+            if constexpr (std::is_same_v<C, TextColumn>)
+                column.Append(std::to_string(mark));
+            else
+                column.push_back(static_cast<typename C::value_type>(mark));
         }
     });
     return c;
@@ -49,8 +51,10 @@ int MarkOf(const persistHYG& c) {
     c.ForEachColumn([&](const ColumnInfo&, const auto& column) {
         using C = std::decay_t<decltype(column)>;
         for (std::size_t i = 0; i < column.size(); ++i) {
-            if constexpr (std::is_same_v<C, TextColumn>) same = same && column[i] == std::to_string(mark);
-            else same = same && column[i] == static_cast<typename C::value_type>(mark);
+            if constexpr (std::is_same_v<C, TextColumn>)
+                same = same && column[i] == std::to_string(mark);
+            else
+                same = same && column[i] == static_cast<typename C::value_type>(mark);
         }
     });
     return same ? mark : -1;
@@ -163,8 +167,9 @@ TEST_F(CatalogueWorld, ABadFileKeepsTheOldColumnsAndStillEndsTheLoad) {
         EXPECT_EQ(log.Count("HYG loaded in:"), 1) << c.name;
         bool named = false;
         for (const auto& e : log.Entries())
-            named = named || (e.level == engine::LogLevel::Error && e.text.find(DatFile().string()) != std::string::npos &&
-                              e.text.find(c.says) != std::string::npos);
+            named =
+                named || (e.level == engine::LogLevel::Error && e.text.find(DatFile().string()) != std::string::npos &&
+                          e.text.find(c.says) != std::string::npos);
         EXPECT_TRUE(named) << c.name;
     }
 }
@@ -332,7 +337,9 @@ TEST(PersistedDataHYG, DecodesEncodedNonAsciiCharacters) {
     const Case cases[] = {
         {"Bo\\u00f6tes", "Bo\xC3\xB6tes"},
         {"\\u03B1 Cen", "\xCE\xB1 Cen"},
-        {"\\u20AC\\u0041", "\xE2\x82\xAC" "A"},
+        {"\\u20AC\\u0041",
+         "\xE2\x82\xAC"
+         "A"},
         {"\\uD83D\\uDE00", "\xF0\x9F\x98\x80"},
         {"lone \\uD83D!", "lone \xEF\xBF\xBD!"},
         {"\\uzzzz stays", "\\uzzzz stays"},

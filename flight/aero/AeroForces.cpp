@@ -128,8 +128,7 @@ bool AeroForceBatches::Update(const std::vector<std::shared_ptr<AeroSurface>>& s
 
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
                                  const AeroForcesInput& input, const AeroSurface* leftWingtip,
-                                 const AeroSurface* rightWingtip, WingtipData& wingtips,
-                                 AeroForceBatches& batches) {
+                                 const AeroSurface* rightWingtip, WingtipData& wingtips, AeroForceBatches& batches) {
     const float e = TurbulenceStrength(input.RunwayPositionFt.y, input.Turbulence);
     Vector3 force = Vector3::zero();
     Vector3 moment = Vector3::zero();

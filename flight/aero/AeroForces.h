@@ -21,11 +21,11 @@ struct AeroForcesInput {
     engine::Vector3 BodyAngularVelocity;  // rad/s, body frame
     engine::Matrix4x4 LocalToWorld;       // the vehicle transform's matrices
     engine::Matrix4x4 WorldToLocal;
-    engine::Matrix4x4 RunwayMatrix;       // the navigation's world-to-runway matrix (feet)
-    engine::Vector3 BodyAirflow;          // air velocity relative to the vehicle, body frame, m/s
-    float Density = 1.225f;               // kg/m^3, of the step's air data
-    float Turbulence = 0.0f;              // the wind's Turbulence setting
-    engine::Vector3 TurbulenceOffset;     // where in the noise field the flight's turbulence is taken
+    engine::Matrix4x4 RunwayMatrix;    // the navigation's world-to-runway matrix (feet)
+    engine::Vector3 BodyAirflow;       // air velocity relative to the vehicle, body frame, m/s
+    float Density = 1.225f;            // kg/m^3, of the step's air data
+    float Turbulence = 0.0f;           // the wind's Turbulence setting
+    engine::Vector3 TurbulenceOffset;  // where in the noise field the flight's turbulence is taken
 };
 
 // Effective turbulence E at a height above the runway (ft) for a Turbulence setting T:
@@ -56,9 +56,8 @@ public:
     int Count() const { return mCount; }
 
 private:
-    friend ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>&,
-                                            const AeroForcesInput&, const AeroSurface*, const AeroSurface*,
-                                            WingtipData&, AeroForceBatches&);
+    friend ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>&, const AeroForcesInput&,
+                                            const AeroSurface*, const AeroSurface*, WingtipData&, AeroForceBatches&);
     // Where the force sum last found its wingtip surfaces (batch and place, -1: none).
     struct Wingtips {
         const AeroSurface* Left = nullptr;
@@ -77,7 +76,6 @@ private:
 // ever before with these batches.
 ForceAndMoment ComputeAeroForces(const std::vector<std::shared_ptr<AeroSurface>>& surfaces,
                                  const AeroForcesInput& input, const AeroSurface* leftWingtip,
-                                 const AeroSurface* rightWingtip, WingtipData& wingtips,
-                                 AeroForceBatches& batches);
+                                 const AeroSurface* rightWingtip, WingtipData& wingtips, AeroForceBatches& batches);
 
 }  // namespace KORV

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,8 @@ struct NamedSlot {
     const char* table;
 };
 constexpr NamedSlot kNamedSlots[] = {
-    {"leftRudder", "RudderTable"},       {"rightRudder", "RudderTable"},
-    {"leftInnerElevon", "ElevonTable"},  {"leftOuterElevon", "ElevonTable"},
-    {"rightInnerElevon", "ElevonTable"}, {"rightOuterElevon", "ElevonTable"},
+    {"leftRudder", "RudderTable"},      {"rightRudder", "RudderTable"},      {"leftInnerElevon", "ElevonTable"},
+    {"leftOuterElevon", "ElevonTable"}, {"rightInnerElevon", "ElevonTable"}, {"rightOuterElevon", "ElevonTable"},
 };
 constexpr int kNamedCount = 6;
 
@@ -40,12 +39,10 @@ float Number(const std::filesystem::path& path, const Json& j, const std::string
 
 Vector3 Vector(const std::filesystem::path& path, const Json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 3) Fail(path, where + " is not an array of three numbers");
-    return {Number(path, j[0], where + "[0]"), Number(path, j[1], where + "[1]"),
-            Number(path, j[2], where + "[2]")};
+    return {Number(path, j[0], where + "[0]"), Number(path, j[1], where + "[1]"), Number(path, j[2], where + "[2]")};
 }
 
-std::shared_ptr<const AeroTable> ReadTable(const std::filesystem::path& path, const Json& tables,
-                                           const char* name) {
+std::shared_ptr<const AeroTable> ReadTable(const std::filesystem::path& path, const Json& tables, const char* name) {
     if (!tables.contains(name)) Fail(path, std::string("table ") + name + " is missing");
     const Json& rows = tables[name];
     if (!rows.is_array() || rows.size() != AeroTable::EntryCount)
@@ -54,12 +51,11 @@ std::shared_ptr<const AeroTable> ReadTable(const std::filesystem::path& path, co
     for (int i = 0; i < AeroTable::EntryCount; ++i) {
         const Json& row = rows[static_cast<size_t>(i)];
         const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
-        if (!row.is_array() || row.size() != 4)
-            Fail(path, where + " is not [angle, lift, drag, moment]");
+        if (!row.is_array() || row.size() != 4) Fail(path, where + " is not [angle, lift, drag, moment]");
         const float angle = Number(path, row[0], where);
         if (std::fabs(angle - AeroTable::AngleAt(i)) > 1e-3f)
-            Fail(path, where + " is at " + std::to_string(angle) + " deg, expected " +
-                           std::to_string(AeroTable::AngleAt(i)));
+            Fail(path,
+                 where + " is at " + std::to_string(angle) + " deg, expected " + std::to_string(AeroTable::AngleAt(i)));
         const float lift = Number(path, row[1], where), drag = Number(path, row[2], where),
                     moment = Number(path, row[3], where);
         for (const float c : {lift, drag, moment}) {
@@ -149,14 +145,17 @@ AeroModel::AeroModel(const std::filesystem::path& path) {
 
 std::string AeroModel::CheckKnownEvaluation() const {
     const std::pair<const char*, const std::shared_ptr<const AeroTable>*> tables[] = {
-        {"RudderTable", &RudderTable},         {"SupersonicTable", &SupersonicTable},
-        {"HypersonicTable", &HypersonicTable}, {"ElevonTable", &ElevonTable},
+        {"RudderTable", &RudderTable},
+        {"SupersonicTable", &SupersonicTable},
+        {"HypersonicTable", &HypersonicTable},
+        {"ElevonTable", &ElevonTable},
         {"PanelTable", &PanelTable}};
     for (const auto& [name, table] : tables) {
         if (!*table) return std::string(name) + " is missing";
         const AeroCoefficients zero = (*table)->Evaluate(0.0f);
         const AeroCoefficients ten = (*table)->Evaluate(10.0f);
-        if (!(zero.Drag > 0.0f && ten.Drag > 0.0f)) return std::string(name) + " gives no positive drag at 0 and 10 degrees";
+        if (!(zero.Drag > 0.0f && ten.Drag > 0.0f))
+            return std::string(name) + " gives no positive drag at 0 and 10 degrees";
         if (!(std::fabs(zero.Lift) < 0.1f)) return std::string(name) + " gives lift at 0 degrees";
         if (!(ten.Lift > 0.01f)) return std::string(name) + " gives no positive lift at 10 degrees";
     }

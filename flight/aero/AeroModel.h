@@ -50,12 +50,12 @@ public:
 
     // Largest asset file read, and the plausible bounds every value of it is held to.
     static constexpr std::size_t MaxFileBytes = std::size_t{32} << 20;
-    static constexpr float MaxCoefficient = 10.0f;    // |lift|, |drag|, |moment|
+    static constexpr float MaxCoefficient = 10.0f;  // |lift|, |drag|, |moment|
     static constexpr float MaxChordM = 100.0f;
     static constexpr float MaxAreaM2 = 1000.0f;
     static constexpr float MaxAspectRatio = 50.0f;
     static constexpr float MaxEfficiency = 10.0f;
-    static constexpr float MaxPositionM = 100.0f;     // |x|, |y|, |z| of hinge points and centres
+    static constexpr float MaxPositionM = 100.0f;  // |x|, |y|, |z| of hinge points and centres
 
     // Tables that read well but are wrong (all zero, negated, a sign lost): every
     // table must give positive drag at 0 and 10 degrees, no lift to speak of at 0

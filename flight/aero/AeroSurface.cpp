@@ -52,9 +52,9 @@ Matrix4x4 HingeRotation(float angleDeg, Vector3 axis) {
 
 AeroSurface::AeroSurface(std::shared_ptr<const AeroTable> componentTable,
                          std::shared_ptr<const AeroTable> supersonicTable,
-                         std::shared_ptr<const AeroTable> hypersonicTable, float chord, float area,
-                         float aspectRatio, float efficiency, Vector3 hingePoint, Vector3 hingeAxis,
-                         Vector3 centreOfPressure, Vector3 normal, Vector3 chordAxis, std::string name)
+                         std::shared_ptr<const AeroTable> hypersonicTable, float chord, float area, float aspectRatio,
+                         float efficiency, Vector3 hingePoint, Vector3 hingeAxis, Vector3 centreOfPressure,
+                         Vector3 normal, Vector3 chordAxis, std::string name)
     : Name(std::move(name)),
       mComponentTable(std::move(componentTable)),
       mSupersonicTable(std::move(supersonicTable)),
@@ -88,8 +88,8 @@ void AeroSurface::SetDeflection(float angleDeg) {
     mFrameStamp = gLastFrameStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float density,
-                                          const AeroTableWeights& weights, float& angleOfAttack) const {
+ForceAndMoment AeroSurface::ComputeForces(Vector3 airflow, float height, float density, const AeroTableWeights& weights,
+                                          float& angleOfAttack) const {
     AeroSurfaceBatch batch;
     batch.Add(*this, airflow, height, density);
     batch.Compute(weights);
@@ -104,9 +104,7 @@ ControlSurfaceGroup::ControlSurfaceGroup(const std::string& name,
     }
 }
 
-void ControlSurfaceGroup::AddSurface(std::shared_ptr<AeroSurface> surface) {
-    mSurfaces.push_back(std::move(surface));
-}
+void ControlSurfaceGroup::AddSurface(std::shared_ptr<AeroSurface> surface) { mSurfaces.push_back(std::move(surface)); }
 
 void ControlSurfaceGroup::SetDeflection(float angleDeg) {
     for (const auto& s : mSurfaces) s->SetDeflection(angleDeg);

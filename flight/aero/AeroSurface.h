@@ -34,17 +34,16 @@ public:
     AeroSurface(std::shared_ptr<const AeroTable> componentTable, std::shared_ptr<const AeroTable> supersonicTable,
                 std::shared_ptr<const AeroTable> hypersonicTable, float chord, float area, float aspectRatio,
                 float efficiency, engine::Vector3 hingePoint, engine::Vector3 hingeAxis,
-                engine::Vector3 centreOfPressure, engine::Vector3 normal, engine::Vector3 chordAxis,
-                std::string name);
+                engine::Vector3 centreOfPressure, engine::Vector3 normal, engine::Vector3 chordAxis, std::string name);
 
     const std::string Name;
     const std::shared_ptr<const AeroTable> mComponentTable;
     const std::shared_ptr<const AeroTable> mSupersonicTable;
     const std::shared_ptr<const AeroTable> mHypersonicTable;
-    const float mChord;        // m
-    const float mArea;         // m^2
+    const float mChord;  // m
+    const float mArea;   // m^2
     const float AspectRatio;
-    const float mEfficiency;   // span efficiency of the induced drag
+    const float mEfficiency;  // span efficiency of the induced drag
     const engine::Vector3 mHingePoint;
     const engine::Vector3 mHingeAxis;
     const engine::Vector3 mRestCentreOfPressure;
@@ -69,8 +68,8 @@ public:
     // runway plane (m); density in kg/m^3. The angle of attack (deg) is written in every
     // case. Still air (|airflow|^2 <= 1e-5) gives Zero; so does a non-finite airflow,
     // which reports an angle of attack of 0. (An AeroSurfaceBatch of one surface.)
-    ForceAndMoment ComputeForces(engine::Vector3 airflow, float height, float density,
-                                 const AeroTableWeights& weights, float& angleOfAttack) const;
+    ForceAndMoment ComputeForces(engine::Vector3 airflow, float height, float density, const AeroTableWeights& weights,
+                                 float& angleOfAttack) const;
 
     // Ground-effect factor at a height (m) above the runway plane: 1 above 30 m,
     // max(1, 1.05 - 0.05 h / 30)^1.5 below (1.0759 on the plane).

@@ -181,4 +181,3 @@ void AeroSurfaceBatch::AddForces(Vector3& force, Vector3& moment) const {
     force = {a[0], a[1], a[2]};
     moment = {a[3], b[0], b[1]};
 }
-

@@ -13,10 +13,10 @@ struct WindParameters;
 // the accessors.
 class AirData {
 public:
-    static constexpr float SeaLevelTemperature = 288.15f;   // K
-    static constexpr float SeaLevelPressure = 101325.0f;    // Pa
-    static constexpr float SeaLevelDensity = 1.225f;        // kg/m^3
-    static constexpr float SeaLevelSpeedOfSound = 340.294f; // m/s
+    static constexpr float SeaLevelTemperature = 288.15f;    // K
+    static constexpr float SeaLevelPressure = 101325.0f;     // Pa
+    static constexpr float SeaLevelDensity = 1.225f;         // kg/m^3
+    static constexpr float SeaLevelSpeedOfSound = 340.294f;  // m/s
 
     // Sea-level standard air.
     AirData();

@@ -16,7 +16,7 @@ struct GridPoint {
     int year = 0, doy = 0;
     long minute = 0;  // minute of the day the evaluation stands for
     float latitude = 0.0f, longitude = 0.0f;
-    long index = 0;   // height / kGridSpacing
+    long index = 0;  // height / kGridSpacing
     double logDensity = 0.0, temperature = 0.0;
 };
 
@@ -129,10 +129,10 @@ AirData AtmosphereModel::Sample(DateTime t, float latitude, float longitude, flo
         if (!(std::isfinite(density) && density > 0.0 && std::isfinite(temperature) && temperature > 0.0))
             return nullptr;
         // Replace the point farther from this one, so the pair around the height stays.
-        GridPoint& slot = std::labs(state.grid[0].index - index) > std::labs(state.grid[1].index - index) ||
-                                  !state.grid[0].valid
-                              ? state.grid[0]
-                              : state.grid[1];
+        GridPoint& slot =
+            std::labs(state.grid[0].index - index) > std::labs(state.grid[1].index - index) || !state.grid[0].valid
+                ? state.grid[0]
+                : state.grid[1];
         slot = GridPoint{true, year, doy, minute, latitude, longitude, index, std::log(density), temperature};
         return &slot;
     };

@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
-
 
 namespace {
 // Largest file read (the real one is a small fraction of it).
@@ -178,8 +177,8 @@ double ApHistory(double ex, double p24, double p25, const std::array<double, 7>&
 
 // The model's working values, recomputed on every evaluation.
 struct Nrlmsise00Working {
-    double gsurf = 0.0;  // gravity at the latitude, cm/s^2
-    double re = 0.0;     // effective earth radius at the latitude, km
+    double gsurf = 0.0;     // gravity at the latitude, cm/s^2
+    double re = 0.0;        // effective earth radius at the latitude, km
     double plg[4][9] = {};  // associated Legendre functions of sin(latitude)
     double stloc = 0.0, ctloc = 0.0, s2tloc = 0.0, c2tloc = 0.0, s3tloc = 0.0, c3tloc = 0.0;
     double dfa = 0.0;   // 81-day F10.7 minus 150
@@ -416,8 +415,7 @@ double Evaluation::Globe7(Table p) {
         }
         // Universal time, and universal time mixed with longitude.
         if (Sw(12) != 0.0) {
-            t[11] = (1.0 + p[95] * P[0][1]) * (1.0 + p[81] * dfa * Swc(1)) *
-                    (1.0 + p[119] * P[0][1] * Swc(5) * cd14) *
+            t[11] = (1.0 + p[95] * P[0][1]) * (1.0 + p[81] * dfa * Swc(1)) * (1.0 + p[119] * P[0][1] * Swc(5) * cd14) *
                     ((p[68] * P[0][1] + p[69] * P[0][3] + p[70] * P[0][5]) * std::cos(SecToRad * (in_.Sec - p[71])));
             t[11] += Swc(11) * (p[76] * P[2][3] + p[77] * P[2][5] + p[78] * P[2][7]) *
                      std::cos(SecToRad * (in_.Sec - p[79]) + 2.0 * DegToRad * in_.GLong) *
@@ -487,8 +485,7 @@ double Evaluation::Glob7s(Table p) {
     if (Sw(9) == 1.0) t[8] = w_.apdf * (p[32] + p[45] * P[0][2] * Swc(2));
     if (Sw(9) == -1.0) t[8] = p[50] * w_.apt + p[96] * P[0][2] * w_.apt * Swc(2);
     if (Sw(10) != 0.0 && Sw(11) != 0.0 && in_.GLong > -1000.0) {
-        t[10] = (1.0 +
-                 P[0][1] * (p[80] * Swc(5) * day.lon[0] + p[85] * Swc(6) * day.lon[1]) +
+        t[10] = (1.0 + P[0][1] * (p[80] * Swc(5) * day.lon[0] + p[85] * Swc(6) * day.lon[1]) +
                  p[83] * Swc(3) * day.lon[2] + p[87] * Swc(4) * day.lon[3]) *
                 ((p[64] * P[1][2] + p[65] * P[1][4] + p[66] * P[1][6] + p[74] * P[1][1] + p[75] * P[1][3] +
                   p[76] * P[1][5]) *
@@ -652,8 +649,8 @@ void Evaluation::Thermosphere(const MsisInput& in, MsisOutput& out) {
         w_.tn1[2] = ptm[2] * ptl[1][0] / (1.0 - Sw(18) * Glob7s(ptl[1]));
         w_.tn1[3] = ptm[7] * ptl[2][0] / (1.0 - Sw(18) * Glob7s(ptl[2]));
         w_.tn1[4] = ptm[4] * ptl[3][0] / (1.0 - Sw(18) * Sw(20) * Glob7s(ptl[3]));
-        w_.tgn1[1] = ptm[8] * pma[8][0] * (1.0 + Sw(18) * Sw(20) * Glob7s(pma[8])) * w_.tn1[4] * w_.tn1[4] /
-                     (tn1Top * tn1Top);
+        w_.tgn1[1] =
+            ptm[8] * pma[8][0] * (1.0 + Sw(18) * Sw(20) * Glob7s(pma[8])) * w_.tn1[4] * w_.tn1[4] / (tn1Top * tn1Top);
     } else {
         w_.tn1[1] = ptm[6] * ptl[0][0];
         w_.tn1[2] = ptm[2] * ptl[1][0];
@@ -807,8 +804,8 @@ void Evaluation::Model(MsisOutput& out) {
     w_.tn2[2] = pma[1][0] * pavgm[1] / (1.0 - Sw(20) * Glob7s(pma[1]));
     w_.tn2[3] = pma[2][0] * pavgm[2] / (1.0 - Sw(20) * Sw(22) * Glob7s(pma[2]));
     const double top2 = pma[2][0] * pavgm[2];
-    w_.tgn2[1] = pavgm[8] * pma[9][0] * (1.0 + Sw(20) * Sw(22) * Glob7s(pma[9])) * w_.tn2[3] * w_.tn2[3] /
-                 (top2 * top2);
+    w_.tgn2[1] =
+        pavgm[8] * pma[9][0] * (1.0 + Sw(20) * Sw(22) * Glob7s(pma[9])) * w_.tn2[3] * w_.tn2[3] / (top2 * top2);
     w_.tn3[0] = w_.tn2[3];
 
     // Lower stratosphere and troposphere nodes.
@@ -819,8 +816,7 @@ void Evaluation::Model(MsisOutput& out) {
         w_.tn3[3] = pma[5][0] * pavgm[5] / (1.0 - Sw(22) * Glob7s(pma[5]));
         w_.tn3[4] = pma[6][0] * pavgm[6] / (1.0 - Sw(22) * Glob7s(pma[6]));
         const double top3 = pma[6][0] * pavgm[6];
-        w_.tgn3[1] = pma[7][0] * pavgm[7] * (1.0 + Sw(22) * Glob7s(pma[7])) * w_.tn3[4] * w_.tn3[4] /
-                     (top3 * top3);
+        w_.tgn3[1] = pma[7][0] * pavgm[7] * (1.0 + Sw(22) * Glob7s(pma[7])) * w_.tn3[4] * w_.tn3[4] / (top3 * top3);
     }
 
     // Blend towards the thermospheric densities above MixingTop.
@@ -897,9 +893,9 @@ std::unique_ptr<Nrlmsise00Coefficients> Nrlmsise00Coefficients::Load(const std::
     std::istringstream in(text);
     auto c = std::make_unique<Nrlmsise00Coefficients>();
     const BlockLayout blocks[] = {
-        {"pt", 1, 150, c->pt.data()},          {"pd", 9, 150, c->pd[0].data()},   {"ps", 1, 150, c->ps.data()},
-        {"pdl", 2, 25, c->pdl[0].data()},      {"ptm", 1, 50, c->ptm.data()},     {"pdm", 8, 10, c->pdm[0].data()},
-        {"ptl", 4, 100, c->ptl[0].data()},     {"pma", 10, 100, c->pma[0].data()}, {"sam", 1, 100, c->sam.data()},
+        {"pt", 1, 150, c->pt.data()},      {"pd", 9, 150, c->pd[0].data()},    {"ps", 1, 150, c->ps.data()},
+        {"pdl", 2, 25, c->pdl[0].data()},  {"ptm", 1, 50, c->ptm.data()},      {"pdm", 8, 10, c->pdm[0].data()},
+        {"ptl", 4, 100, c->ptl[0].data()}, {"pma", 10, 100, c->pma[0].data()}, {"sam", 1, 100, c->sam.data()},
         {"pavgm", 1, 10, c->pavgm.data()},
     };
     std::string line;

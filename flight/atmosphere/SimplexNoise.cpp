@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 
-
 namespace {
 // Largest file read (the real one is a small fraction of it).
 constexpr std::size_t kMaxPermutationFileBytes = std::size_t{64} << 10;
@@ -271,19 +270,49 @@ float SimplexNoise::Noise3WithDerivatives(float x, float y, float z, float& dx, 
     int i1, j1, k1, i2, j2, k2;
     if (x0 >= y0) {
         if (y0 >= z0) {
-            i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
+            i1 = 1;
+            j1 = 0;
+            k1 = 0;
+            i2 = 1;
+            j2 = 1;
+            k2 = 0;
         } else if (x0 >= z0) {
-            i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 0; k2 = 1;
+            i1 = 1;
+            j1 = 0;
+            k1 = 0;
+            i2 = 1;
+            j2 = 0;
+            k2 = 1;
         } else {
-            i1 = 0; j1 = 0; k1 = 1; i2 = 1; j2 = 0; k2 = 1;
+            i1 = 0;
+            j1 = 0;
+            k1 = 1;
+            i2 = 1;
+            j2 = 0;
+            k2 = 1;
         }
     } else {
         if (y0 < z0) {
-            i1 = 0; j1 = 0; k1 = 1; i2 = 0; j2 = 1; k2 = 1;
+            i1 = 0;
+            j1 = 0;
+            k1 = 1;
+            i2 = 0;
+            j2 = 1;
+            k2 = 1;
         } else if (x0 < z0) {
-            i1 = 0; j1 = 1; k1 = 0; i2 = 0; j2 = 1; k2 = 1;
+            i1 = 0;
+            j1 = 1;
+            k1 = 0;
+            i2 = 0;
+            j2 = 1;
+            k2 = 1;
         } else {
-            i1 = 0; j1 = 1; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
+            i1 = 0;
+            j1 = 1;
+            k1 = 0;
+            i2 = 1;
+            j2 = 1;
+            k2 = 0;
         }
     }
 
@@ -302,8 +331,7 @@ float SimplexNoise::Noise3WithDerivatives(float x, float y, float z, float& dx, 
         const float tc = 0.6f - cx * cx - cy * cy - cz * cz;
         if (tc < 0.0f) continue;
         const int h = perm[static_cast<std::size_t>(
-            ii + oi[c] +
-            perm[static_cast<std::size_t>(jj + oj[c] + perm[static_cast<std::size_t>(kk + ok[c])])])];
+            ii + oi[c] + perm[static_cast<std::size_t>(jj + oj[c] + perm[static_cast<std::size_t>(kk + ok[c])])])];
         float gx = 0.0f, gy = 0.0f, gz = 0.0f;
         Grad3(h, gx, gy, gz);
         const float t2 = tc * tc;

@@ -41,8 +41,7 @@ engine::Vector3 AirData::GetWind(const KORV::WindParameters& wind, float simulat
 
     // Knots of equivalent airspeed to metres per second of true airspeed.
     const float ratio = std::fmax(mDensityRatio, MinDensityRatio);
-    float w = (speed + (0.5f * g + 0.5f) * altitudeFactor * gust) / KnotsPerMetrePerSecond *
-              std::sqrt(1.0f / ratio);
+    float w = (speed + (0.5f * g + 0.5f) * altitudeFactor * gust) / KnotsPerMetrePerSecond * std::sqrt(1.0f / ratio);
     if (a > 50000.0f) w *= (60000.0f - a) / 10000.0f;
 
     // Half strength on the ground, full from 100 ft.

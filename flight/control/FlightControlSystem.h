@@ -16,11 +16,11 @@ class Navigation;
 // Everything one flight-control step reads of the vehicle, gathered by the vehicle.
 struct FlightControlInput {
     const KORV::Navigation* Navigation = nullptr;  // nullptr before the flight starts
-    bool WOW = false;                        // weight on the main wheels
-    bool WONG = false;                       // weight on the nose wheel
-    engine::Vector3 LastVelocity;            // world, m/s
-    engine::Vector3 SpecificForce;           // body frame, m/s^2
-    engine::Vector3 BodyVelocity;            // the rigid body's, world, m/s; zero without one
+    bool WOW = false;                              // weight on the main wheels
+    bool WONG = false;                             // weight on the nose wheel
+    engine::Vector3 LastVelocity;                  // world, m/s
+    engine::Vector3 SpecificForce;                 // body frame, m/s^2
+    engine::Vector3 BodyVelocity;                  // the rigid body's, world, m/s; zero without one
 };
 }  // namespace KORV
 

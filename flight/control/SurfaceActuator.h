@@ -7,8 +7,7 @@
 // hydraulic systems (none: it holds its position).
 class SurfaceActuator {
 public:
-    SurfaceActuator(float start, float min, float max, std::array<float, 3> upRates,
-                    std::array<float, 3> downRates);
+    SurfaceActuator(float start, float min, float max, std::array<float, 3> upRates, std::array<float, 3> downRates);
     SurfaceActuator(float start, float min, float max, std::array<float, 3> rates);
 
     // Sets the command and moves toward it by at most one step of travel, never

@@ -33,8 +33,7 @@ void ChuteBehaviour::Awake() {
     mMeshRenderer = object().GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 }
 
-void ChuteBehaviour::ComputeBlendShapes(float t, float x, float y, float z,
-                                        float (&weights)[kBlendShapeCount]) const {
+void ChuteBehaviour::ComputeBlendShapes(float t, float x, float y, float z, float (&weights)[kBlendShapeCount]) const {
     using engine::Mathf;
     std::fill(std::begin(weights), std::end(weights), 0.0f);
     if (jett != 0.0f) {

@@ -40,8 +40,8 @@ OrbiterWheelValues Main(float x) {
     v.suspensionTravel = 0.40f;  // main strut stroke
     v.springRate = 600000.0f;    // static load 355 kN -> 59 % compression
     v.springPreload = 0.0f;
-    v.damping = 900000.0f;       // 225 kN s/m: heave mode damped at ~0.5 of critical
-    v.mass = 80.0f;              // full brake: tyre slip ~0.2, ~10 ft/s^2 of braking, below the curve's peak
+    v.damping = 900000.0f;  // 225 kN s/m: heave mode damped at ~0.5 of critical
+    v.mass = 80.0f;         // full brake: tyre slip ~0.2, ~10 ft/s^2 of braking, below the curve's peak
     v.forwardFrictionCoef = 1.0f;
     v.sidewayFrictionCoef = 1.0f;
     v.forwardSlipCoef = 1.0f;
@@ -70,7 +70,7 @@ OrbiterWheelValues OrbiterGearValues::Nose() {
     v.suspensionTravel = 0.30f;  // shorter strut
     v.springRate = 350000.0f;    // static load 178 kN -> 51 % compression
     v.springPreload = 0.0f;
-    v.damping = 500000.0f;       // 167 kN s/m: pitch mode damped at ~0.45 of critical
+    v.damping = 500000.0f;  // 167 kN s/m: pitch mode damped at ~0.45 of critical
     v.mass = 40.0f;
     v.forwardFrictionCoef = 1.0f;
     v.sidewayFrictionCoef = 1.0f;
@@ -246,8 +246,7 @@ OrbiterGear BuildOrbiterGear(engine::Object& orbiter, engine::Rigidbody& body, e
     engine::Transform* leftShown = nullptr;
     engine::Transform* rightShown = nullptr;
     made.noseWheel = &MakeWheel(world, root, "NoseGearWheel", "NoseWheel", nose, body, groundMask, noseShown);
-    made.leftMainWheel =
-        &MakeWheel(world, root, "MainGearLeftWheel", "LeftWheel", left, body, groundMask, leftShown);
+    made.leftMainWheel = &MakeWheel(world, root, "MainGearLeftWheel", "LeftWheel", left, body, groundMask, leftShown);
     made.rightMainWheel =
         &MakeWheel(world, root, "MainGearRightWheel", "RightWheel", right, body, groundMask, rightShown);
 

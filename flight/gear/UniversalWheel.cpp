@@ -26,9 +26,7 @@ constexpr float kRayLead = 5.0f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-Vector3 LimitMagnitude(Vector3 v, float limit) {
-    return limit > 0.0f ? Vector3::ClampMagnitude(v, limit) : v;
-}
+Vector3 LimitMagnitude(Vector3 v, float limit) { return limit > 0.0f ? Vector3::ClampMagnitude(v, limit) : v; }
 
 FrictionCurve CurveOf(engine::Vector4 vars) { return FrictionCurve(vars.x, vars.y, vars.z, vars.w); }
 

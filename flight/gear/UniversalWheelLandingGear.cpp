@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -71,8 +71,8 @@ float PerlinNoise01(float x, float y) {
     const float u = Fade(dx);
     const float v = Fade(dy);
     const float a = Mathf::LerpUnclamped(Gradient(ix, iy, dx, dy), Gradient(ix + 1, iy, dx - 1.0f, dy), u);
-    const float b = Mathf::LerpUnclamped(Gradient(ix, iy + 1, dx, dy - 1.0f),
-                                         Gradient(ix + 1, iy + 1, dx - 1.0f, dy - 1.0f), u);
+    const float b =
+        Mathf::LerpUnclamped(Gradient(ix, iy + 1, dx, dy - 1.0f), Gradient(ix + 1, iy + 1, dx - 1.0f, dy - 1.0f), u);
     return Mathf::Clamp01(0.5f + 0.5f * Mathf::LerpUnclamped(a, b, v));
 }
 
@@ -154,7 +154,8 @@ void UniversalWheelLandingGear::WheelData::Perform(const ParticleAction& action)
             break;
         case Type::SPEED_MODIFIER_MULTIPLIER:
             if (std::isfinite(v.x))
-                for (engine::ParticleSystem* ps : ParticleSystems()) ps->velocityOverLifetime().speedModifierMultiplier = v.x;
+                for (engine::ParticleSystem* ps : ParticleSystems())
+                    ps->velocityOverLifetime().speedModifierMultiplier = v.x;
             break;
         // Every system of the effect is in the list, so each is played or stopped on its own.
         case Type::PLAY:
@@ -313,7 +314,8 @@ void UniversalWheelLandingGear::Start() {
     mWOW = false;
     mWONG = false;
     mNoseExtension = mLeftExtension = mRightExtension = 0.0f;
-    const auto toPivot = [](const engine::Handle<UniversalWheel>& wheel, const engine::Handle<engine::Transform>& pivot) {
+    const auto toPivot = [](const engine::Handle<UniversalWheel>& wheel,
+                            const engine::Handle<engine::Transform>& pivot) {
         if (wheel && pivot) wheel->transform().SetPosition(pivot->position());
     };
     toPivot(NoseWheelCollider, NoseGearPivot);
@@ -373,7 +375,9 @@ void UniversalWheelLandingGear::SetWheelBrakes(float left, float right) {
     if (UniversalWheel* w = RightMainGearWheelCollider.get()) w->axisBrake = MaxBrakeTorque * command(right);
 }
 
-void UniversalWheelLandingGear::SetRunwayCenterline(engine::Transform* centerline) { mRunwayCenterline.Reset(centerline); }
+void UniversalWheelLandingGear::SetRunwayCenterline(engine::Transform* centerline) {
+    mRunwayCenterline.Reset(centerline);
+}
 
 void UniversalWheelLandingGear::SetNosewheelSteering(float value) {
     if (UniversalWheel* w = NoseWheelCollider.get()) {
@@ -396,7 +400,8 @@ void UniversalWheelLandingGear::Simulate(Vector3 airflowDirection, float dynamic
 }
 
 void UniversalWheelLandingGear::InitParticleEffects(const ParticleFX::WheelParticleEffects& effects) {
-    if (const engine::Object* t = effects.leftMainWheel.get()) mLeftWheelData.SetParticleEffect(*t, effects.isStationary);
+    if (const engine::Object* t = effects.leftMainWheel.get())
+        mLeftWheelData.SetParticleEffect(*t, effects.isStationary);
     if (const engine::Object* t = effects.rightMainWheel.get())
         mRightWheelData.SetParticleEffect(*t, effects.isStationary);
     if (const engine::Object* t = effects.noseWheel.get()) mNoseWheelData.SetParticleEffect(*t, effects.isStationary);
@@ -422,7 +427,9 @@ void UniversalWheelLandingGear::SimulateGear(Vector3 airflowDirection, float dyn
             mNoseWheelData.Sample(*w, centerline, 0.0f, mNewParticleActions);
     }
     // The contact flags follow each wheel's ground contact of this step.
-    const auto contact = [deployed](const engine::Handle<UniversalWheel>& w) { return deployed && w && w->HasContact(); };
+    const auto contact = [deployed](const engine::Handle<UniversalWheel>& w) {
+        return deployed && w && w->HasContact();
+    };
     mGearContactML = contact(LeftMainGearWheelCollider);
     mGearContactMR = contact(RightMainGearWheelCollider);
     mGearContactN = contact(NoseWheelCollider);
@@ -573,7 +580,8 @@ void UniversalWheelLandingGear::UpdateGearAndChutePositions(Vector3 airflowDirec
     const float sinceJettison = t - mChute.JettisonTime();
     const engine::Rigidbody* body = mRigidbody.get();
     Vector3 v = body ? body->velocity() : Vector3::zero();
-    if (IsFinite(airflowDirection)) v = Vector3::Lerp(v, v + airflowDirection * airspeed, Mathf::Clamp01(sinceJettison));
+    if (IsFinite(airflowDirection))
+        v = Vector3::Lerp(v, v + airflowDirection * airspeed, Mathf::Clamp01(sinceJettison));
     const float step = engine::Time::fixedDeltaTime();
     const Vector3 move = Vector3{v.x, -1.5f, v.z} * step;
     if (IsFinite(move)) canopy->SetPosition(canopy->position() + move);

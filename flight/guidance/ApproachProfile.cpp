@@ -35,9 +35,7 @@ double CircleSlope(double range) {
 
 double ShallowAltitude(double range) { return kShallowSlope * range + kExpScale * std::pow(kExpBase, range); }
 
-double ShallowSlope(double range) {
-    return kShallowSlope + kExpScale * std::pow(kExpBase, range) * std::log(kExpBase);
-}
+double ShallowSlope(double range) { return kShallowSlope + kExpScale * std::pow(kExpBase, range) * std::log(kExpBase); }
 
 }  // namespace
 
@@ -49,8 +47,7 @@ float ApproachProfile::ReferenceAltitude(float rangeF) const {
     } else if (range > kTransitionStart) {
         const double span = kTransitionEnd - kTransitionStart;
         const double u = (range - kTransitionStart) / span;
-        h = TRANSITION_START_ALTITUDE +
-            span * (u * kSteepSlope + u * u * 0.5 * (kFarSlope - kSteepSlope));
+        h = TRANSITION_START_ALTITUDE + span * (u * kSteepSlope + u * u * 0.5 * (kFarSlope - kSteepSlope));
     } else if (range > kSteepToCircle) {
         h = (range - kSteepAim) * kSteepSlope;
     } else if (range > kCircleToShallow) {

@@ -33,8 +33,7 @@ engine::Vector3 HAC::Position(float angle) const {
 
 float HAC::TrackLength(float angle) const {
     const double a = angle;
-    const double length =
-        (static_cast<double>(mBaseRadius) + mRadiusGrowth * a * a / 3.0) * a * kDegToRad;
+    const double length = (static_cast<double>(mBaseRadius) + mRadiusGrowth * a * a / 3.0) * a * kDegToRad;
     return static_cast<float>(length);
 }
 

@@ -10,11 +10,11 @@ namespace KORV {
 
 class HAC {
 public:
-    float mCentreX = 0.0f;          // feet
-    float mCentreY = 0.0f;          // feet (runway-frame z), negative: before the runway
-    float mSide = 1.0f;             // +1 right-hand cone, -1 left-hand cone
-    float mBaseRadius = 14000.0f;   // feet at turn angle 0
-    float mRadiusGrowth = 0.093f;   // feet per degree squared
+    float mCentreX = 0.0f;         // feet
+    float mCentreY = 0.0f;         // feet (runway-frame z), negative: before the runway
+    float mSide = 1.0f;            // +1 right-hand cone, -1 left-hand cone
+    float mBaseRadius = 14000.0f;  // feet at turn angle 0
+    float mRadiusGrowth = 0.093f;  // feet per degree squared
 
     constexpr HAC(float centreX, float centreY, bool rightHand)
         : mCentreX(centreX), mCentreY(centreY), mSide(rightHand ? 1.0f : -1.0f) {}

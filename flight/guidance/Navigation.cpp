@@ -37,8 +37,8 @@ bool AllFinite(const Matrix4x4& m) {
 }  // namespace
 
 Navigation::Navigation(const HAC& hac, float interceptAngle, engine::Handle<engine::Transform> reference,
-                       const Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start,
-                       float latitude, float longitude, std::shared_ptr<Score::LandingData> data)
+                       const Matrix4x4& runwayWorldToLocal, AtmosphereModel::DateTime start, float latitude,
+                       float longitude, std::shared_ptr<Score::LandingData> data)
     : mHac(hac),
       mInterceptAngle(interceptAngle),
       mReference(std::move(reference)),
@@ -46,17 +46,15 @@ Navigation::Navigation(const HAC& hac, float interceptAngle, engine::Handle<engi
       mLatitude(latitude),
       mLongitude(longitude),
       mLandingData(std::move(data)) {
-    mRunwayMatrix =
-        Matrix4x4::Scale(Vector3{kFeetPerMetre, kFeetPerMetre, kFeetPerMetre}) * runwayWorldToLocal;
+    mRunwayMatrix = Matrix4x4::Scale(Vector3{kFeetPerMetre, kFeetPerMetre, kFeetPerMetre}) * runwayWorldToLocal;
     mRunwayMatrixInverse = mRunwayMatrix.inverse();
-    if (!AllFinite(mRunwayMatrix) || !AllFinite(mRunwayMatrixInverse) ||
-        mRunwayMatrixInverse == Matrix4x4::zero()) {
+    if (!AllFinite(mRunwayMatrix) || !AllFinite(mRunwayMatrixInverse) || mRunwayMatrixInverse == Matrix4x4::zero()) {
         throw std::invalid_argument("Matrix is non invertible");
     }
 }
 
-void Navigation::UpdateNavigation(Vector3 positionFt, Vector3 runwayVelocity, float airspeed,
-                                  Quaternion rotation, const AirData& air) {
+void Navigation::UpdateNavigation(Vector3 positionFt, Vector3 runwayVelocity, float airspeed, Quaternion rotation,
+                                  const AirData& air) {
     mPositionFt = positionFt;
     mVelocity = runwayVelocity;
 
@@ -71,8 +69,8 @@ void Navigation::UpdateNavigation(Vector3 positionFt, Vector3 runwayVelocity, fl
     const float now = KorvTime::SimulatedTime();
     if (now >= mLastGuidanceTime + kGuidanceInterval) {
         mLastGuidanceTime = now;
-        mGuidance.Update(positionFt, runwayVelocity, mProfile, mHac, mInterceptAngle,
-                         mVehicleAttitude.roll, mLandingData.get());
+        mGuidance.Update(positionFt, runwayVelocity, mProfile, mHac, mInterceptAngle, mVehicleAttitude.roll,
+                         mLandingData.get());
         mGlideslopeError = AltitudeFt - mGuidance.mReferenceAltitude;
     }
 }
@@ -90,8 +88,7 @@ Navigation::ApproachStart Navigation::ComputeApproachStart(
     auto trueAirspeed = [&](float range) {
         mProfile.ReferenceSlope(range);
         const AirData air = sampleAir(mProfile.ReferenceAltitude(range) * kMetresPerFoot);
-        const float tas =
-            mProfile.ReferenceAirspeed / std::sqrt(air.DensityRatio()) * kMetresPerSecondPerKnot;
+        const float tas = mProfile.ReferenceAirspeed / std::sqrt(air.DensityRatio()) * kMetresPerSecondPerKnot;
         return Mathf::Min(0.9f * air.SpeedOfSound(), tas);
     };
 
@@ -155,16 +152,15 @@ void AddStation(std::vector<Vector3>& out, const Station& st, bool rectangles, f
     const Quaternion turn = Quaternion::AngleAxis(st.headingDeg, Vector3::up()) *
                             Quaternion::AngleAxis(-st.bankDeg * side, Vector3::forward()) *
                             Quaternion::AngleAxis(std::atan(st.slope) * Mathf::Rad2Deg, Vector3::right());
-    for (const Vector3 corner : {Vector3{-w, h, 0.0f}, Vector3{w, h, 0.0f}, Vector3{w, -h, 0.0f},
-                                 Vector3{-w, -h, 0.0f}}) {
+    for (const Vector3 corner :
+         {Vector3{-w, h, 0.0f}, Vector3{w, h, 0.0f}, Vector3{w, -h, 0.0f}, Vector3{-w, -h, 0.0f}}) {
         out.push_back(centre + turn * corner);
     }
 }
 
 }  // namespace
 
-std::vector<Vector3> Navigation::GetGlideslopeVertices(const HAC& hac, float a, bool rectangles,
-                                                       bool shortApproach) {
+std::vector<Vector3> Navigation::GetGlideslopeVertices(const HAC& hac, float a, bool rectangles, bool shortApproach) {
     ApproachProfile profile;
     std::vector<Vector3> out;
     const Vector2 centre{hac.mCentreX, hac.mCentreY};

@@ -36,14 +36,14 @@ class Navigation {
 public:
     // Where PlaceAtApproachStart puts the vehicle.
     struct ApproachStart {
-        engine::Vector2 groundFt;       // runway-frame ground point (x, z), feet
-        float altitudeFt = 0.0f;        // runway-frame height, feet
-        float speed = 0.0f;             // true airspeed, m/s
-        float headingDeg = 0.0f;        // runway-frame heading
-        float slope = 0.0f;             // reference slope dh/dR at the start
-        engine::Vector3 position;       // world position, metres
-        engine::Quaternion rotation;    // world rotation
-        engine::Vector3 velocity;       // world velocity, m/s
+        engine::Vector2 groundFt;     // runway-frame ground point (x, z), feet
+        float altitudeFt = 0.0f;      // runway-frame height, feet
+        float speed = 0.0f;           // true airspeed, m/s
+        float headingDeg = 0.0f;      // runway-frame heading
+        float slope = 0.0f;           // reference slope dh/dR at the start
+        engine::Vector3 position;     // world position, metres
+        engine::Quaternion rotation;  // world rotation
+        engine::Vector3 velocity;     // world velocity, m/s
     };
 
     // Corridor rectangles as a line list: four vertices and eight indices per station.
@@ -53,26 +53,26 @@ public:
     };
 
     AttitudeDirection mVehicleAttitude;
-    engine::Vector3 mPositionFt;          // navigation reference point, runway frame, feet
-    engine::Vector3 mVelocity;            // runway frame, m/s
+    engine::Vector3 mPositionFt;  // navigation reference point, runway frame, feet
+    engine::Vector3 mVelocity;    // runway frame, m/s
     float EquivalentAirspeedKts = 0.0f;
-    float AltitudeFt = 0.0f;              // y of mPositionFt
+    float AltitudeFt = 0.0f;  // y of mPositionFt
     TaemGuidance mGuidance;
     ApproachProfile mProfile;
     HAC mHac;
-    float mInterceptAngle = 0.0f;         // degrees of turn where the approach joins the cone
+    float mInterceptAngle = 0.0f;                  // degrees of turn where the approach joins the cone
     engine::Handle<engine::Transform> mReference;  // radar-altitude reference point
-    engine::Matrix4x4 mRunwayMatrix;          // world -> runway frame in feet
-    engine::Matrix4x4 mRunwayMatrixInverse;   // runway frame in feet -> world
+    engine::Matrix4x4 mRunwayMatrix;               // world -> runway frame in feet
+    engine::Matrix4x4 mRunwayMatrixInverse;        // runway frame in feet -> world
     float mLastGuidanceTime = -1.0f;
-    float mGlideslopeError = 0.0f;        // feet, altitude minus reference at the last tick
+    float mGlideslopeError = 0.0f;                 // feet, altitude minus reference at the last tick
     engine::Handle<engine::Rigidbody> mRigidbody;  // set by PlaceAtApproachStart
-    float mSonicEasKts = 0.0f;            // equivalent airspeed of Mach 1, knots
-    AtmosphereModel::DateTime mStartTime; // date and time at simulated time 0 (UTC)
+    float mSonicEasKts = 0.0f;                     // equivalent airspeed of Mach 1, knots
+    AtmosphereModel::DateTime mStartTime;          // date and time at simulated time 0 (UTC)
     float mLatitude = 0.0f;
     float mLongitude = 0.0f;
     std::shared_ptr<Score::LandingData> mLandingData;  // may be empty: no samples
-    bool shortApproach = false;           // straight-in approach without the cone
+    bool shortApproach = false;                        // straight-in approach without the cone
 
     // Throws std::invalid_argument("Matrix is non invertible") when the runway
     // matrix cannot be inverted.
@@ -99,8 +99,8 @@ public:
 
     // The approach corridor: one vertex per station (centre line, metres) or
     // four per station (rectangles).
-    static std::vector<engine::Vector3> GetGlideslopeVertices(const HAC& hac, float interceptAngle,
-                                                              bool rectangles, bool shortApproach);
+    static std::vector<engine::Vector3> GetGlideslopeVertices(const HAC& hac, float interceptAngle, bool rectangles,
+                                                              bool shortApproach);
 
     // Line indices (b,b+1),(b+1,b+2),(b+2,b+3),(b+3,b) for each rectangle.
     static std::vector<uint32_t> GlideslopeLineIndices(size_t vertexCount);

@@ -275,8 +275,8 @@ void Score::ComputeScore() {
     // At most 0: base never exceeds 1000000 and nothing above adds points.
     const int64_t x = base - deductions - penalty - 1000000;
 
-    if (Grading == Grade::CRASH || Failure == FailureType::COLLISION ||
-        Failure == FailureType::STRUCTURE_HIT || Failure == FailureType::RUNWAY_MISSED) {
+    if (Grading == Grade::CRASH || Failure == FailureType::COLLISION || Failure == FailureType::STRUCTURE_HIT ||
+        Failure == FailureType::RUNWAY_MISSED) {
         NumericalScore = 0;
     } else {
         const double value = kMaximumScore * std::exp(static_cast<double>(x) / 500000.0);

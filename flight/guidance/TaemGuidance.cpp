@@ -45,8 +45,7 @@ TAEM_PHASE ConePhaseFor(float interceptAngle) {
 
 }  // namespace
 
-void TaemGuidance::UpdateLateral(Vector3 velocity, Vector2 p, const KORV::HAC& hac,
-                                 float interceptAngle) {
+void TaemGuidance::UpdateLateral(Vector3 velocity, Vector2 p, const KORV::HAC& hac, float interceptAngle) {
     // Turn angle still to fly around the cone.
     const Vector2 q = p - Vector2{hac.mCentreX, hac.mCentreY};
     float c = std::atan2(-q.y, -q.x * hac.mSide) * kRadToDeg;
@@ -56,12 +55,24 @@ void TaemGuidance::UpdateLateral(Vector3 velocity, Vector2 p, const KORV::HAC& h
 
     // At most one lateral phase step, by the phase at entry.
     switch (mPhase) {
-        case TAEM_PHASE::HDG: if (c < 360.0f) mPhase = TAEM_PHASE::HDG360; break;
-        case TAEM_PHASE::HDG360: if (c < 270.0f) mPhase = TAEM_PHASE::HDG270; break;
-        case TAEM_PHASE::HDG270: if (c < 180.0f) mPhase = TAEM_PHASE::HDG180; break;
-        case TAEM_PHASE::HDG180: if (c < 90.0f) mPhase = TAEM_PHASE::HDG90; break;
-        case TAEM_PHASE::HDG90: if (c < 15.0f) mPhase = TAEM_PHASE::PREFNL; break;
-        case TAEM_PHASE::PREFNL: if (c > 180.0f) mPhase = TAEM_PHASE::CAPT; break;
+        case TAEM_PHASE::HDG:
+            if (c < 360.0f) mPhase = TAEM_PHASE::HDG360;
+            break;
+        case TAEM_PHASE::HDG360:
+            if (c < 270.0f) mPhase = TAEM_PHASE::HDG270;
+            break;
+        case TAEM_PHASE::HDG270:
+            if (c < 180.0f) mPhase = TAEM_PHASE::HDG180;
+            break;
+        case TAEM_PHASE::HDG180:
+            if (c < 90.0f) mPhase = TAEM_PHASE::HDG90;
+            break;
+        case TAEM_PHASE::HDG90:
+            if (c < 15.0f) mPhase = TAEM_PHASE::PREFNL;
+            break;
+        case TAEM_PHASE::PREFNL:
+            if (c > 180.0f) mPhase = TAEM_PHASE::CAPT;
+            break;
         default: break;
     }
 
@@ -78,11 +89,9 @@ void TaemGuidance::UpdateLateral(Vector3 velocity, Vector2 p, const KORV::HAC& h
     const float radial = Vector3::Dot(g, Vector3{q.x, 0.0f, q.y}.normalized());
     const float a1 = std::atan(Mathf::Clamp((radius - distance) * 0.0375f, -100.0f, 100.0f) / 30.0f);
     const float wantRadialRate = c * along * (-2.0f) * hac.mRadiusGrowth * kRadToDeg / radius;
-    const float a2 =
-        std::atan(Mathf::Clamp(wantRadialRate - radial * kFeetPerMetre, -100.0f, 100.0f) / 30.0f);
+    const float a2 = std::atan(Mathf::Clamp(wantRadialRate - radial * kFeetPerMetre, -100.0f, 100.0f) / 30.0f);
     const float a3 = std::atan(-along * along / radius / kGravity / kFeetPerMetre);
-    const float bankHac =
-        Mathf::Clamp(30.0f * a1 + 30.0f * a2 + kRadToDeg * 0.97f * a3, -50.0f, 50.0f);
+    const float bankHac = Mathf::Clamp(30.0f * a1 + 30.0f * a2 + kRadToDeg * 0.97f * a3, -50.0f, 50.0f);
 
     // Bank onto the runway centre line.
     const float bankFinal = SteerToLine(p.x * kMetresPerFoot, velocity.x, groundSpeed);
@@ -137,9 +146,8 @@ void TaemGuidance::UpdateLateral(Vector3 velocity, Vector2 p, const KORV::HAC& h
     mBankCommandHalf = 0.5f * bank;
 }
 
-void TaemGuidance::Update(Vector3 positionFt, Vector3 velocity, ApproachProfile& profile,
-                          const KORV::HAC& hac, float interceptAngle, float roll,
-                          Score::LandingData* data) {
+void TaemGuidance::Update(Vector3 positionFt, Vector3 velocity, ApproachProfile& profile, const KORV::HAC& hac,
+                          float interceptAngle, float roll, Score::LandingData* data) {
     const float h = positionFt.y;
     UpdateLateral(velocity, Vector2{positionFt.x, positionFt.z}, hac, interceptAngle);
 
@@ -151,8 +159,8 @@ void TaemGuidance::Update(Vector3 positionFt, Vector3 velocity, ApproachProfile&
     const float f = Mathf::Clamp((h - 14000.0f) / -10000.0f * 0.7f + 1.0f, 0.3f, 1.0f);
     const float m = Mathf::Clamp((h - 1000.0f) / -3000.0f + 2.0f, 1.0f, 1.5f);
     const float gs = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
-    const float v = 0.5f * f * 0.322f *
-                    (0.1f * f * (mReferenceAltitude - h) - kFeetPerMetre * (slope * gs + velocity.y));
+    const float v =
+        0.5f * f * 0.322f * (0.1f * f * (mReferenceAltitude - h) - kFeetPerMetre * (slope * gs + velocity.y));
     mVerticalCommandDelta = v - mVerticalCommand;
     mVerticalCommand = v;
     mVerticalCommandScaled = m * v;

@@ -44,8 +44,7 @@ struct AttitudeDirection {
     float heading = 0.0f;
 
     AttitudeDirection() = default;
-    AttitudeDirection(float roll_, float pitch_, float heading_)
-        : roll(roll_), pitch(pitch_), heading(heading_) {}
+    AttitudeDirection(float roll_, float pitch_, float heading_) : roll(roll_), pitch(pitch_), heading(heading_) {}
 
     // Roll and pitch are the negated Euler z and x folded into -180..180;
     // heading is Euler y in 0..360.

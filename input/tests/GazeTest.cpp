@@ -7,11 +7,11 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "input/GazeEventInterceptor.h"
-#include "input/ImageFillOnGaze.h"
 #include "input/ImageFadeOnGaze.h"
+#include "input/ImageFillOnGaze.h"
 #include "input/MaterialFadeOnGaze.h"
 #include "input/TriggerEventOnGaze.h"
 #include "input/tests/GazeFixture.h"
@@ -56,10 +56,9 @@ TEST_F(GazeFixture, ThreeFramesOfGazeGiveStartContinueAndEndInTheirSteps) {
     world.RunFrames(3);
     LookAt(engine::Vector3{0, 5, 0.5f});
     world.RunFrame();
-    EXPECT_EQ(log, (V{"b continue", "|update hover=1 confirm=0", "b start", "|late hover=2 confirm=0",
-                      "b continue", "|update hover=2 confirm=0", "|late hover=2 confirm=0",
-                      "b continue", "|update hover=2 confirm=0", "|late hover=2 confirm=0",
-                      "|update hover=2 confirm=0", "b end", "|late hover=2 confirm=0"}))
+    EXPECT_EQ(log, (V{"b continue", "|update hover=1 confirm=0", "b start", "|late hover=2 confirm=0", "b continue",
+                      "|update hover=2 confirm=0", "|late hover=2 confirm=0", "b continue", "|update hover=2 confirm=0",
+                      "|late hover=2 confirm=0", "|update hover=2 confirm=0", "b end", "|late hover=2 confirm=0"}))
         << "the first frame's gaze (before the look away) played the first hover sound";
 }
 
@@ -95,8 +94,12 @@ void SelectIsMatchedAgainstTheLastLateStep(GazeFixture& f) {
     EXPECT_EQ(f.log, V{}) << "two frames after the gaze left, a press does nothing";
 }
 
-TEST_F(GazeFixture, SelectIsMatchedAgainstTheLastLateStepWithTheHubFirst) { SelectIsMatchedAgainstTheLastLateStep(*this); }
-TEST_F(HubAfterRay, SelectIsMatchedAgainstTheLastLateStepWithTheHubLast) { SelectIsMatchedAgainstTheLastLateStep(*this); }
+TEST_F(GazeFixture, SelectIsMatchedAgainstTheLastLateStepWithTheHubFirst) {
+    SelectIsMatchedAgainstTheLastLateStep(*this);
+}
+TEST_F(HubAfterRay, SelectIsMatchedAgainstTheLastLateStepWithTheHubLast) {
+    SelectIsMatchedAgainstTheLastLateStep(*this);
+}
 
 TEST_F(GazeFixture, DisabledButtonNoLongerHearsSelect) {
     engine::Object& target = Target("Button", 0.5f);

@@ -323,7 +323,10 @@ TEST_F(LeverFixture, ValueSetsTheAngleAndGazeFlipsTheDesiredAngleWhileSelectIsHe
         bool select;
         float desiredBefore, desiredAfter;
     } rows[] = {
-        {-85, true, -90, 0}, {-5, true, 0, -90}, {-45, true, -90, -90}, {-85, false, -90, -90},
+        {-85, true, -90, 0},
+        {-5, true, 0, -90},
+        {-45, true, -90, -90},
+        {-85, false, -90, -90},
     };
     for (const auto& row : rows) {
         SetAngle(row.angle);
@@ -342,9 +345,7 @@ TEST_F(LeverFixture, ValueSetsTheAngleAndGazeFlipsTheDesiredAngleWhileSelectIsHe
 }
 
 TEST(LeverAngles, WrapOnce) {
-    const struct {
-        float in, out;
-    } rows[] = {{190, -170}, {-190, 170}, {180, 180}, {-180, -180}, {359, -1}, {45, 45}};
+    const struct { float in, out; } rows[] = {{190, -170}, {-190, 170}, {180, 180}, {-180, -180}, {359, -1}, {45, 45}};
     for (const auto& row : rows) EXPECT_EQ(InteractableLever::WrapAngle(row.in), row.out) << row.in;
 }
 

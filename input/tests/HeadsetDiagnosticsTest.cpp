@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/MessageConsole.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTimeline.h"
@@ -16,6 +15,7 @@
 #include "input/InputDiagnostics.h"
 #include "input/S_InputManager.h"
 #include "shell/EventListener.h"
+#include "shell/MessageConsole.h"
 #include "shell/tests/LoaderWorld.h"
 
 namespace {

@@ -31,10 +31,10 @@ TEST_F(HubFixture, TriggerCountsAsAButtonStrictlyAboveActivateRange) {
         float value;
         V calls;
     } steps[] = {
-        {0.6f, {}},                      // resting exactly at 0.6 is released
-        {0.61f, {"RT Down", "RT Held"}}, // the first frame: Down, then Held
+        {0.6f, {}},                       // resting exactly at 0.6 is released
+        {0.61f, {"RT Down", "RT Held"}},  // the first frame: Down, then Held
         {0.9f, {"RT Held"}},
-        {0.6f, {"RT Up"}},               // back to 0.6 releases
+        {0.6f, {"RT Up"}},  // back to 0.6 releases
         {0.6000001f, {"RT Down", "RT Held"}},
         {0.0f, {"RT Up"}},
         {0.0f, {}},
@@ -50,8 +50,8 @@ TEST_F(HubFixture, PressAndReleaseBetweenTwoReadsRaisesNothing) {
     world.RunFrame();
     for (int b = 0; b <= 12; ++b) NoteAll(*this, static_cast<InputButtonType>(b), std::to_string(b));
     const double between = Read(1) + 0.25 * world.frameDelta();
-    for (const char* c : {"left.trigger", "right.trigger", "right.one", "right.two", "left.one", "left.two", "right.grip",
-                          "left.grip", "left.start", "left.stick.click", "right.stick.click"}) {
+    for (const char* c : {"left.trigger", "right.trigger", "right.one", "right.two", "left.one", "left.two",
+                          "right.grip", "left.grip", "left.start", "left.stick.click", "right.stick.click"}) {
         timeline->At(between, c, 1.0f).At(between + 0.001, c, 0.0f);
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), V{}) << "frame " << i;
@@ -65,11 +65,16 @@ TEST_F(HubFixture, RowsRaiseInTheirOrderAndLatchTheirFlags) {
         InputButtonType button;
         const char* name;
     } buttons[] = {
-        {InputButtonType::LeftTrigger, "LeftTrigger"},   {InputButtonType::RightTrigger, "RightTrigger"},
-        {InputButtonType::Button0, "Button0"},           {InputButtonType::Button1, "Button1"},
-        {InputButtonType::Button2, "Button2"},           {InputButtonType::Button3, "Button3"},
-        {InputButtonType::Button4, "Button4"},           {InputButtonType::Button5, "Button5"},
-        {InputButtonType::Options, "Options"},           {InputButtonType::RightStickPress, "RightStickPress"},
+        {InputButtonType::LeftTrigger, "LeftTrigger"},
+        {InputButtonType::RightTrigger, "RightTrigger"},
+        {InputButtonType::Button0, "Button0"},
+        {InputButtonType::Button1, "Button1"},
+        {InputButtonType::Button2, "Button2"},
+        {InputButtonType::Button3, "Button3"},
+        {InputButtonType::Button4, "Button4"},
+        {InputButtonType::Button5, "Button5"},
+        {InputButtonType::Options, "Options"},
+        {InputButtonType::RightStickPress, "RightStickPress"},
         {InputButtonType::LeftStickPress, "LeftStickPress"},
     };
     for (const auto& b : buttons) hub->RegisterAction(b.button, InputPressType::Down, Note(b.name), true);

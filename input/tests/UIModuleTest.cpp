@@ -10,15 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Raycaster.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/runtime/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "input/CustomStandaloneInputModule.h"
 #include "input/NamedAxisAccessProvider.h"
 #include "input/hitByRay.h"
@@ -83,9 +83,9 @@ TEST_F(UIModule, NavigationIsDigitalBeyondTheDeadZone) {
         engine::Vector2 axis;
         engine::Vector2 raw;
     };
-    for (const Case c : {Case{{0.49f, 0.0f}, {0.0f, 0.0f}}, Case{{0.5f, 0.0f}, {1.0f, 0.0f}},
-                         Case{{0.7f, 0.7f}, {1.0f, 1.0f}}, Case{{-0.2f, -0.9f}, {0.0f, -1.0f}},
-                         Case{{-0.6f, 0.55f}, {-1.0f, 1.0f}}}) {
+    for (const Case c :
+         {Case{{0.49f, 0.0f}, {0.0f, 0.0f}}, Case{{0.5f, 0.0f}, {1.0f, 0.0f}}, Case{{0.7f, 0.7f}, {1.0f, 1.0f}},
+          Case{{-0.2f, -0.9f}, {0.0f, -1.0f}}, Case{{-0.6f, 0.55f}, {-1.0f, 1.0f}}}) {
         stick->axis = c.axis;
         EXPECT_EQ(module->GetRawMoveVector(), c.raw) << c.axis.x << ", " << c.axis.y;
     }

@@ -2,9 +2,9 @@
 // looping, an error naming a file that cannot be prepared, and the pause pair.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -151,8 +151,7 @@ BestScoreData::FileContent BestScoreData::ReadBestScores(const fs::path& folder)
         try {
             content.records.push_back(FromBestScoreJSONNode(array[i]));
         } catch (const engine::JsonError& e) {
-            engine::Log::Error(std::string(JSONFileName) + ": element " + std::to_string(i) + " rejected: " +
-                               e.what());
+            engine::Log::Error(std::string(JSONFileName) + ": element " + std::to_string(i) + " rejected: " + e.what());
             content.damaged = true;
         }
     }

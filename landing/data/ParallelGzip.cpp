@@ -67,7 +67,8 @@ std::vector<std::uint8_t> GzipCompressParallel(std::string_view data, int level,
             const std::size_t end = std::min(data.size(), begin + kGzipPieceSize);
             try {
                 deflated[i] = DeflatePiece(data, begin, end, level, i + 1 == pieces);
-                crcs[i] = crc32(0L, reinterpret_cast<const Bytef*>(data.data()) + begin, static_cast<uInt>(end - begin));
+                crcs[i] =
+                    crc32(0L, reinterpret_cast<const Bytef*>(data.data()) + begin, static_cast<uInt>(end - begin));
             } catch (...) {
                 errors[i] = std::current_exception();
             }

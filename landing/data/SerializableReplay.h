@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/data/Json.h"
-#include "orbiter/Replay.h"
 #include "flight/records/VehicleRecords.h"
+#include "orbiter/Replay.h"
 
 // zlib levels: Optimal 6, Fastest 1, NoCompression 0, SmallestSize 9.
 enum class CompressionLevel { Optimal, Fastest, NoCompression, SmallestSize };

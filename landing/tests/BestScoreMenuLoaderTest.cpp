@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kChildren[] = {"Score",        "UsedGyro",     "LocationText", "InformationText", "Time",
-                           "Date"};
+const char* kChildren[] = {"Score", "UsedGyro", "LocationText", "InformationText", "Time", "Date"};
 
 class BestScoreMenuLoaderTest : public testing::Test {
 protected:
@@ -93,8 +92,7 @@ protected:
         }
         return n;
     }
-    static std::string Element(int score, int rating, const std::string& location, int gyro,
-                               const std::string& date) {
+    static std::string Element(int score, int rating, const std::string& location, int gyro, const std::string& date) {
         return "{\"score\":" + std::to_string(score) + ",\"penalty\":0,\"rating\":" + std::to_string(rating) +
                ",\"location\":\"" + location + "\",\"information\":\"Info " + std::to_string(score) +
                "\",\"usedgyro\":" + std::to_string(gyro) +

@@ -37,8 +37,8 @@ protected:
     engine::MeshRenderer* hull = nullptr;
     engine::SkinnedMeshRenderer* skin = nullptr;
     engine::Camera* crashCam = nullptr;
-    engine::Camera* foreground = nullptr;  // set 0, camera 1
-    engine::Camera* pov = nullptr;         // set 0, camera 0
+    engine::Camera* foreground = nullptr;      // set 0, camera 1
+    engine::Camera* pov = nullptr;             // set 0, camera 0
     std::vector<engine::Camera*> firstCamera;  // camera 0 of each set
     std::vector<engine::Object*> setRoots;
     engine::ui::Text* label = nullptr;

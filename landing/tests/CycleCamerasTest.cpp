@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "landing/tests/CamerasFixture.h"
-#include "engine/audio/AudioSource.h"
 #include "shell/EventListener.h"
 #include "shell/ScriptableEvent.h"
 
@@ -84,15 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"in flight the forward button toggles 0 and 1", false, false, {}, 0, "FFF", {1, 0, 1}, 3},
         CycleCase{"a culled slot 1 in flight stays at 0 without a switch", false, false, {1}, 0, "FF", {0, 0}, 0},
         CycleCase{"in the replay forward runs through every slot", true, true, {}, 8, "FFF", {9, 10, 0}, 3},
-        CycleCase{"backward from 0 wraps to the last slot even when it is culled", true, true, {10}, 0, "RB",
-                  {10}, 1},
+        CycleCase{"backward from 0 wraps to the last slot even when it is culled", true, true, {10}, 0, "RB", {10}, 1},
         CycleCase{"backward skips a culled slot", true, true, {4}, 5, "RB", {3}, 1},
         CycleCase{"two culled slots in a row are both skipped", true, true, {3, 4}, 2, "F", {5}, 1},
-        CycleCase{"forward past culled last slots wraps without re-testing", true, true, {9, 10, 0}, 8, "F",
-                  {0}, 1},
+        CycleCase{"forward past culled last slots wraps without re-testing", true, true, {9, 10, 0}, 8, "F", {0}, 1},
         CycleCase{"the backward button does nothing outside the replay", true, false, {}, 5, "RB", {5}, 0},
-        CycleCase{"a second backward press without a release does nothing", true, true, {}, 5, "RBB", {4, 4},
-                  1},
+        CycleCase{"a second backward press without a release does nothing", true, true, {}, 5, "RBB", {4, 4}, 1},
         CycleCase{"each release allows one backward step", true, true, {}, 5, "RBRB", {4, 3}, 2}),
     [](const testing::TestParamInfo<CycleCase>& info) { return "Case" + std::to_string(info.index); });
 
@@ -303,7 +300,7 @@ TEST_F(CamerasFixture, PingPongAnglesAreRadians) {
     orbiter->transform().SetPosition({0.0f, 100.0f, 0.0f});
     SwitchTo(9);
     EXPECT_EQ(SlotCamera(9).position(), (Vector3{0.0f, 100.0f, 100.0f}));  // first step at start
-    const int frames = 900;  // 10 s at 1/90
+    const int frames = 900;                                                // 10 s at 1/90
     world.RunFrames(frames);
     // The frame's step places the camera with the angles after `frames` increments.
     const float t = static_cast<float>(frames) / 90.0f;

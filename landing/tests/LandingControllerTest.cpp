@@ -11,16 +11,16 @@ TEST(OrbiterBehaviourRules, VortexAlphaNeedsBothAirflowAndAngleOfAttack) {
         float aoa, speed, alpha;
     };
     const Row rows[] = {
-        {10.0f, 100.0f, 0.0f},   // at 100 m/s: invisible
-        {2.5f, 200.0f, 0.0f},    // at 2.5 degrees: invisible
-        {-2.5f, 200.0f, 0.0f},   // the angle counts by its size
-        {3.5f, 125.0f, 1.0f},    // product 0.5 gives 1
-        {-3.5f, 125.0f, 1.0f},
-        {10.0f, 300.0f, 2.0f},   // both factors full
-        {3.0f, 112.5f, 0.25f},   // 0.5 x 0.25 x 2
+        {10.0f, 100.0f, 0.0f},                         // at 100 m/s: invisible
+        {2.5f, 200.0f, 0.0f},                          // at 2.5 degrees: invisible
+        {-2.5f, 200.0f, 0.0f},                         // the angle counts by its size
+        {3.5f, 125.0f, 1.0f},                          // product 0.5 gives 1
+        {-3.5f, 125.0f, 1.0f}, {10.0f, 300.0f, 2.0f},  // both factors full
+        {3.0f, 112.5f, 0.25f},                         // 0.5 x 0.25 x 2
     };
     for (const Row& r : rows)
-        EXPECT_NEAR(OrbiterBehaviour::VortexAlpha(r.aoa, r.speed), r.alpha, 1e-5f) << r.aoa << " deg " << r.speed << " m/s";
+        EXPECT_NEAR(OrbiterBehaviour::VortexAlpha(r.aoa, r.speed), r.alpha, 1e-5f)
+            << r.aoa << " deg " << r.speed << " m/s";
 }
 
 TEST(OrbiterBehaviourRules, SiteNamesComeFromTheKeyBeforeTheFirstBlank) {

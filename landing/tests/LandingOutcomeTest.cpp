@@ -141,9 +141,9 @@ protected:
 
 TEST_F(PlayedLandings, TheSixthNewSiteAndTimeUnlocksTrophyElevenOnceAndIsSaved) {
     const std::pair<LandingLocation, LandingTime> six[] = {
-        {LandingLocation::Kennedy, LandingTime::Day},     {LandingLocation::Kennedy, LandingTime::Night},
-        {LandingLocation::Edwards, LandingTime::Day},     {LandingLocation::Edwards, LandingTime::Night},
-        {LandingLocation::WhiteSands, LandingTime::Day},  {LandingLocation::WhiteSands, LandingTime::Night}};
+        {LandingLocation::Kennedy, LandingTime::Day},    {LandingLocation::Kennedy, LandingTime::Night},
+        {LandingLocation::Edwards, LandingTime::Day},    {LandingLocation::Edwards, LandingTime::Night},
+        {LandingLocation::WhiteSands, LandingTime::Day}, {LandingLocation::WhiteSands, LandingTime::Night}};
     for (int i = 0; i < 5; ++i) {
         AllLandingsTrophyManager::RegisterLandingPlayed(six[i].first, six[i].second);
         AllLandingsTrophyManager::RegisterLandingPlayed(six[i].first, six[i].second);  // a repeat counts once

@@ -19,9 +19,9 @@
 #include "engine/ui/Text.h"
 #include "flight/guidance/Score.h"
 #include "landing/ScoreSheet.h"
-#include "shell/TrophyManager.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "shell/TrophyManager.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ protected:
             star.AddComponent<engine::ui::Image>();
             sheet->starRating[static_cast<size_t>(i)] = &star;
         }
-        sheet->activeStarSprite =
-            engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
+        sheet->activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
         for (ScoreSheet::TextRef* field : AllWidgets()) *field = &Widget();
         card->SetActive(false);
         ScoreSheet::UnlockTrophy = [this](int n) { unlocked.push_back(n); };
@@ -74,16 +73,41 @@ protected:
     }
     std::vector<ScoreSheet::TextRef*> AllWidgets() {
         ScoreSheet& s = *sheet;
-        return {&s.Message, &s.Score, &s.OverspeedPenalty, &s.GyroBonus, &s.StabilityBonus, &s.GlideslopeBonus,
-                &s.DisableHUDBonus, &s.MainGearVerticalSpeedValue, &s.MainGearAirspeedValue,
-                &s.MainGearGroundspeedValue, &s.MainGearTouchdownzoneValue, &s.MainGearCenterlineValue,
-                &s.NoseGearSlapdownPitchRateValue, &s.NoseGearAirspeedValue, &s.NoseGearCenterlineValue,
-                &s.LoadMainLeftValue, &s.LoadMainRightValue, &s.LoadNoseValue, &s.HacGroundtrackValue,
-                &s.HacGlideslopeValue, &s.ApproachGroundtrackValue, &s.ApproachGlideslopeValue,
-                &s.PreflareGlideslopeValue, &s.MainGearVerticalSpeedUnit, &s.MainGearAirspeedUnit,
-                &s.MainGearGroundspeedUnit, &s.MainGearTouchdownzoneUnit, &s.MainGearCenterlineUnit,
-                &s.NoseGearSlapdownPitchRateUnit, &s.NoseGearAirspeedUnit, &s.NoseGearCenterlineUnit,
-                &s.LoadMainLeftUnit, &s.LoadMainRightUnit, &s.LoadNoseUnit, &s.HacGroundtrackUnit,
+        return {&s.Message,
+                &s.Score,
+                &s.OverspeedPenalty,
+                &s.GyroBonus,
+                &s.StabilityBonus,
+                &s.GlideslopeBonus,
+                &s.DisableHUDBonus,
+                &s.MainGearVerticalSpeedValue,
+                &s.MainGearAirspeedValue,
+                &s.MainGearGroundspeedValue,
+                &s.MainGearTouchdownzoneValue,
+                &s.MainGearCenterlineValue,
+                &s.NoseGearSlapdownPitchRateValue,
+                &s.NoseGearAirspeedValue,
+                &s.NoseGearCenterlineValue,
+                &s.LoadMainLeftValue,
+                &s.LoadMainRightValue,
+                &s.LoadNoseValue,
+                &s.HacGroundtrackValue,
+                &s.HacGlideslopeValue,
+                &s.ApproachGroundtrackValue,
+                &s.ApproachGlideslopeValue,
+                &s.PreflareGlideslopeValue,
+                &s.MainGearVerticalSpeedUnit,
+                &s.MainGearAirspeedUnit,
+                &s.MainGearGroundspeedUnit,
+                &s.MainGearTouchdownzoneUnit,
+                &s.MainGearCenterlineUnit,
+                &s.NoseGearSlapdownPitchRateUnit,
+                &s.NoseGearAirspeedUnit,
+                &s.NoseGearCenterlineUnit,
+                &s.LoadMainLeftUnit,
+                &s.LoadMainRightUnit,
+                &s.LoadNoseUnit,
+                &s.HacGroundtrackUnit,
                 &s.HacGlideslopeUnit};
     }
     static std::string TextOf(const ScoreSheet::TextRef& t) { return t->text(); }
@@ -99,9 +123,7 @@ protected:
         s.NumericalScore = value;
         return s;
     }
-    void SetDifficulty(Difficulty d) {
-        VXA::Ground::PersistentLandingSettings::SelectionSettings->difficultyLevel = d;
-    }
+    void SetDifficulty(Difficulty d) { VXA::Ground::PersistentLandingSettings::SelectionSettings->difficultyLevel = d; }
 };
 
 struct StarCase {
@@ -112,9 +134,16 @@ struct StarCase {
 
 TEST_F(ScoreSheetTest, StarsAndVerdictClipFollowTheScore) {
     const StarCase cases[] = {
-        {0, 0, "Fail"},           {-5, 0, "Fail"},          {4999, 1, "Fail"},        {5000, 1, "Pass"},
-        {29999, 1, "Pass"},       {30000, 1, "Distinction"}, {100000, 1, "Distinction"},
-        {100001, 2, "Distinction"}, {700000, 2, "Distinction"}, {700001, 3, "Distinction"},
+        {0, 0, "Fail"},
+        {-5, 0, "Fail"},
+        {4999, 1, "Fail"},
+        {5000, 1, "Pass"},
+        {29999, 1, "Pass"},
+        {30000, 1, "Distinction"},
+        {100000, 1, "Distinction"},
+        {100001, 2, "Distinction"},
+        {700000, 2, "Distinction"},
+        {700001, 3, "Distinction"},
     };
     SetDifficulty(Difficulty::Extreme);
     for (const StarCase& c : cases) {

@@ -18,7 +18,8 @@ void ShuttleJsonRead(engine::JsonTag<ClipRef>, const engine::Json& j, ClipRef& o
     std::string name;
     engine::ReadJsonAt(j, name, path);
     const MissionContent* content = ContentScope::Current();
-    if (content == nullptr || content->clips == nullptr) engine::JsonFail(path, "no clip list to name the clip \"" + name + "\" from");
+    if (content == nullptr || content->clips == nullptr)
+        engine::JsonFail(path, "no clip list to name the clip \"" + name + "\" from");
     auto clip = content->clips->Find(name);
     if (!clip) engine::JsonFail(path, "the clip \"" + name + "\" is not in the clip list");
     out.name = std::move(name);
@@ -29,8 +30,7 @@ engine::Json ShuttleJsonWrite(engine::JsonTag<ClipRef>, const ClipRef& ref) {
     return ref.clip ? engine::Json(ref.name) : engine::Json(nullptr);
 }
 
-void ShuttleJsonRead(engine::JsonTag<SpriteRef>, const engine::Json& j, SpriteRef& out,
-                     const engine::JsonPath& path) {
+void ShuttleJsonRead(engine::JsonTag<SpriteRef>, const engine::Json& j, SpriteRef& out, const engine::JsonPath& path) {
     if (j.is_null()) {
         out = {};
         return;

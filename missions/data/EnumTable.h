@@ -22,7 +22,9 @@ struct EnumEntry {
 };
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumEntries(EnumTag<E>{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumEntries(EnumTag<E>{});
+};
 
 // The value's name ("H_Master"); a number outside the enumeration gives its digits.
 template <NamedEnum E>
@@ -46,7 +48,8 @@ void ReadEnumAt(const engine::Json& j, E& out, const engine::JsonPath& path) {
     U raw{};
     engine::ReadJsonAt(j, raw, path);
     const E value = static_cast<E>(raw);
-    if (!IsEnumValue(value)) engine::JsonFail(path, "value " + std::to_string(raw) + " is not a stored value of the enumeration");
+    if (!IsEnumValue(value))
+        engine::JsonFail(path, "value " + std::to_string(raw) + " is not a stored value of the enumeration");
     out = value;
 }
 
@@ -57,8 +60,7 @@ void ReadCheckedRecord(const engine::Json& j, T& out, const engine::JsonPath& pa
     if (!j.is_object()) engine::JsonFail(path, "expected an object");
     const auto fields = ShuttleJsonFields(engine::JsonTag<T>{});
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const bool known =
-            std::apply([&](const auto&... f) { return ((it.key() == f.name) || ...); }, fields);
+        const bool known = std::apply([&](const auto&... f) { return ((it.key() == f.name) || ...); }, fields);
         if (!known) engine::JsonFail(path.Member(it.key().c_str()), "unknown member");
     }
     const engine::JsonPath strict = path.Strictly();
@@ -83,8 +85,8 @@ void ReadCheckedRecord(const engine::Json& j, T& out, const engine::JsonPath& pa
 }  // namespace VXA::Data
 
 // A record read with ReadCheckedRecord (strict, enumerations checked); written by its fields.
-#define VXA_CHECKED_RECORD(Type)                                                                     \
-    [[maybe_unused]] inline void ShuttleJsonRead(::engine::JsonTag<Type>, const ::engine::Json& j, \
-                                                 Type& out, const ::engine::JsonPath& path) {      \
-        ::VXA::Data::ReadCheckedRecord(j, out, path);                                              \
+#define VXA_CHECKED_RECORD(Type)                                                                              \
+    [[maybe_unused]] inline void ShuttleJsonRead(::engine::JsonTag<Type>, const ::engine::Json& j, Type& out, \
+                                                 const ::engine::JsonPath& path) {                            \
+        ::VXA::Data::ReadCheckedRecord(j, out, path);                                                         \
     }

@@ -12,7 +12,25 @@
 
 namespace VXA::Data {
 
-enum class SceneObjectID : std::int32_t { Null = 0, CanadaArm = 1, H_RadialDockingNode = 2, H_BaseDockingNode = 3, S_ExteriorLighting = 4, H_SolarPanels = 5, H_Antennas = 6, P_TempStowage = 7, H_Master = 8, H_JettisonNode = 9, P_JettisonSolarArrayNode = 10, H_Solar1VP2 = 11, H_Solar1VM2 = 12, H_Solar2VP2 = 13, H_Solar2VM2 = 14, H_Solar3VP2 = 15, H_Solar3VM2 = 16 };
+enum class SceneObjectID : std::int32_t {
+    Null = 0,
+    CanadaArm = 1,
+    H_RadialDockingNode = 2,
+    H_BaseDockingNode = 3,
+    S_ExteriorLighting = 4,
+    H_SolarPanels = 5,
+    H_Antennas = 6,
+    P_TempStowage = 7,
+    H_Master = 8,
+    H_JettisonNode = 9,
+    P_JettisonSolarArrayNode = 10,
+    H_Solar1VP2 = 11,
+    H_Solar1VM2 = 12,
+    H_Solar2VP2 = 13,
+    H_Solar2VM2 = 14,
+    H_Solar3VP2 = 15,
+    H_Solar3VM2 = 16
+};
 inline std::span<const ::VXA::Data::EnumEntry<SceneObjectID>> EnumEntries(::VXA::Data::EnumTag<SceneObjectID>) {
     static constexpr ::VXA::Data::EnumEntry<SceneObjectID> kEntries[] = {
         {SceneObjectID::Null, "Null"},
@@ -36,7 +54,54 @@ inline std::span<const ::VXA::Data::EnumEntry<SceneObjectID>> EnumEntries(::VXA:
     return kEntries;
 }
 
-enum class HubbleComponentID : std::int32_t { Null = 0, WFPC1 = 10, WFPC2 = 11, WFPC3 = 12, SA1plusV2 = 20, SA2plusV2 = 21, SA3plusV2 = 22, SA1minusV2 = 25, SA2minusV2 = 26, SA3minusV2 = 27, FOS = 30, STIS = 31, FOC = 40, ACS = 41, GHRS = 50, NICMOS = 51, HSP = 60, COSTAR = 61, COS = 62, DF224Coprocessor = 70, DF224SM1 = 71, DF224SM3 = 72, FGS1 = 80, FGS2 = 81, FGS3 = 82, RWA1 = 90, PCU = 91, ESM = 92, NCC = 93, RAD = 94, NCP = 95, RWA2 = 96, PCU1001 = 97, PCU1002 = 98, RSU1_1 = 100, RSU1_2 = 101, RSU1_3 = 102, RSU2_1 = 103, RSU2_2 = 104, RSU2_3 = 105, BMA1_1 = 110, BMA1_2 = 111, BMA2_1 = 112, BMA2_2 = 113, SICnDH1 = 114, SICnDH2 = 115 };
+enum class HubbleComponentID : std::int32_t {
+    Null = 0,
+    WFPC1 = 10,
+    WFPC2 = 11,
+    WFPC3 = 12,
+    SA1plusV2 = 20,
+    SA2plusV2 = 21,
+    SA3plusV2 = 22,
+    SA1minusV2 = 25,
+    SA2minusV2 = 26,
+    SA3minusV2 = 27,
+    FOS = 30,
+    STIS = 31,
+    FOC = 40,
+    ACS = 41,
+    GHRS = 50,
+    NICMOS = 51,
+    HSP = 60,
+    COSTAR = 61,
+    COS = 62,
+    DF224Coprocessor = 70,
+    DF224SM1 = 71,
+    DF224SM3 = 72,
+    FGS1 = 80,
+    FGS2 = 81,
+    FGS3 = 82,
+    RWA1 = 90,
+    PCU = 91,
+    ESM = 92,
+    NCC = 93,
+    RAD = 94,
+    NCP = 95,
+    RWA2 = 96,
+    PCU1001 = 97,
+    PCU1002 = 98,
+    RSU1_1 = 100,
+    RSU1_2 = 101,
+    RSU1_3 = 102,
+    RSU2_1 = 103,
+    RSU2_2 = 104,
+    RSU2_3 = 105,
+    BMA1_1 = 110,
+    BMA1_2 = 111,
+    BMA2_1 = 112,
+    BMA2_2 = 113,
+    SICnDH1 = 114,
+    SICnDH2 = 115
+};
 inline std::span<const ::VXA::Data::EnumEntry<HubbleComponentID>> EnumEntries(::VXA::Data::EnumTag<HubbleComponentID>) {
     static constexpr ::VXA::Data::EnumEntry<HubbleComponentID> kEntries[] = {
         {HubbleComponentID::Null, "Null"},
@@ -89,8 +154,19 @@ inline std::span<const ::VXA::Data::EnumEntry<HubbleComponentID>> EnumEntries(::
     return kEntries;
 }
 
-enum class ShuttleComponentID : std::int32_t { Null = 0, ENTERPRISE = 10, COLUMBIA = 11, CHALLENGER = 12, DISCOVERY = 13, ATLANTIS = 14, ENDEAVOUR = 15, AIRLOCKEXT = 20, AIRLOCKINT = 21 };
-inline std::span<const ::VXA::Data::EnumEntry<ShuttleComponentID>> EnumEntries(::VXA::Data::EnumTag<ShuttleComponentID>) {
+enum class ShuttleComponentID : std::int32_t {
+    Null = 0,
+    ENTERPRISE = 10,
+    COLUMBIA = 11,
+    CHALLENGER = 12,
+    DISCOVERY = 13,
+    ATLANTIS = 14,
+    ENDEAVOUR = 15,
+    AIRLOCKEXT = 20,
+    AIRLOCKINT = 21
+};
+inline std::span<const ::VXA::Data::EnumEntry<ShuttleComponentID>> EnumEntries(
+    ::VXA::Data::EnumTag<ShuttleComponentID>) {
     static constexpr ::VXA::Data::EnumEntry<ShuttleComponentID> kEntries[] = {
         {ShuttleComponentID::Null, "Null"},
         {ShuttleComponentID::ENTERPRISE, "ENTERPRISE"},
@@ -105,7 +181,46 @@ inline std::span<const ::VXA::Data::EnumEntry<ShuttleComponentID>> EnumEntries(:
     return kEntries;
 }
 
-enum class ContainerType : std::int32_t { Null = 0, ASIPE_SM1 = 1, ASIPE_SM3B = 2, SOPE_SM1 = 3, LOPE_SM1 = 4, WSIPE_SM1 = 5, SolarArray_1_SM1 = 6, TEMPSTOWAGE = 7, SolarArray_2_SM1 = 8, LOPE_Spawn_SM3B = 9, LOPE_Stow_SM3B = 10, SolarArray2_1_SM3B = 11, SolarArray2_2_SM3B = 12, SolarArray3_1_SM3B = 13, SolarArray3_2_SM3B = 14, PCU_Spawn = 15, PCU_Temp = 16, ESM_Spawn = 17, NCC_Spawn = 18, RAD_Spawn = 19, NCP_Spawn = 20, RSU2_1_Spawn = 21, RSU2_1_Temp = 22, RSU2_2_Spawn = 23, RSU2_2_Temp = 24, RSU2_3_Spawn = 25, RSU2_3_Temp = 26, ASIPE_SM4 = 27, FGS_SM4 = 28, WSIPE_SM4 = 29, BMA2_1_Spawn = 30, BMA2_1_Temp = 31, BMA2_2_Spawn = 32, BMA2_2_Temp = 33, SICnDH_Spawn = 34, SICnDH_Temp = 35, ASIPE_SM3B_Temp = 36, TEMPSTOWAGE_SM4 = 37 };
+enum class ContainerType : std::int32_t {
+    Null = 0,
+    ASIPE_SM1 = 1,
+    ASIPE_SM3B = 2,
+    SOPE_SM1 = 3,
+    LOPE_SM1 = 4,
+    WSIPE_SM1 = 5,
+    SolarArray_1_SM1 = 6,
+    TEMPSTOWAGE = 7,
+    SolarArray_2_SM1 = 8,
+    LOPE_Spawn_SM3B = 9,
+    LOPE_Stow_SM3B = 10,
+    SolarArray2_1_SM3B = 11,
+    SolarArray2_2_SM3B = 12,
+    SolarArray3_1_SM3B = 13,
+    SolarArray3_2_SM3B = 14,
+    PCU_Spawn = 15,
+    PCU_Temp = 16,
+    ESM_Spawn = 17,
+    NCC_Spawn = 18,
+    RAD_Spawn = 19,
+    NCP_Spawn = 20,
+    RSU2_1_Spawn = 21,
+    RSU2_1_Temp = 22,
+    RSU2_2_Spawn = 23,
+    RSU2_2_Temp = 24,
+    RSU2_3_Spawn = 25,
+    RSU2_3_Temp = 26,
+    ASIPE_SM4 = 27,
+    FGS_SM4 = 28,
+    WSIPE_SM4 = 29,
+    BMA2_1_Spawn = 30,
+    BMA2_1_Temp = 31,
+    BMA2_2_Spawn = 32,
+    BMA2_2_Temp = 33,
+    SICnDH_Spawn = 34,
+    SICnDH_Temp = 35,
+    ASIPE_SM3B_Temp = 36,
+    TEMPSTOWAGE_SM4 = 37
+};
 inline std::span<const ::VXA::Data::EnumEntry<ContainerType>> EnumEntries(::VXA::Data::EnumTag<ContainerType>) {
     static constexpr ::VXA::Data::EnumEntry<ContainerType> kEntries[] = {
         {ContainerType::Null, "Null"},
@@ -151,7 +266,8 @@ inline std::span<const ::VXA::Data::EnumEntry<ContainerType>> EnumEntries(::VXA:
 }
 
 enum class MoveableComponentState : std::int32_t { Fastened = 0, Docked = 1, Gripped = 2, Free = 3 };
-inline std::span<const ::VXA::Data::EnumEntry<MoveableComponentState>> EnumEntries(::VXA::Data::EnumTag<MoveableComponentState>) {
+inline std::span<const ::VXA::Data::EnumEntry<MoveableComponentState>> EnumEntries(
+    ::VXA::Data::EnumTag<MoveableComponentState>) {
     static constexpr ::VXA::Data::EnumEntry<MoveableComponentState> kEntries[] = {
         {MoveableComponentState::Fastened, "Fastened"},
         {MoveableComponentState::Docked, "Docked"},
@@ -227,7 +343,8 @@ inline std::span<const ::VXA::Data::EnumEntry<SICnDH>> EnumEntries(::VXA::Data::
 }
 
 enum class FineGuidanceSensor : std::int32_t { FGS1 = 80, FGS2 = 81 };
-inline std::span<const ::VXA::Data::EnumEntry<FineGuidanceSensor>> EnumEntries(::VXA::Data::EnumTag<FineGuidanceSensor>) {
+inline std::span<const ::VXA::Data::EnumEntry<FineGuidanceSensor>> EnumEntries(
+    ::VXA::Data::EnumTag<FineGuidanceSensor>) {
     static constexpr ::VXA::Data::EnumEntry<FineGuidanceSensor> kEntries[] = {
         {FineGuidanceSensor::FGS1, "FGS1"},
         {FineGuidanceSensor::FGS2, "FGS2"},
@@ -291,15 +408,20 @@ inline std::span<const ::VXA::Data::EnumEntry<RateSensorUnits>> EnumEntries(::VX
     return kEntries;
 }
 
-enum class ShuttleExteriorDecals : std::int32_t { ENTERPRISE = 10, COLUMBIA = 11, CHALLENGER = 12, DISCOVERY = 13, ATLANTIS = 14, ENDEAVOUR = 15 };
-inline std::span<const ::VXA::Data::EnumEntry<ShuttleExteriorDecals>> EnumEntries(::VXA::Data::EnumTag<ShuttleExteriorDecals>) {
+enum class ShuttleExteriorDecals : std::int32_t {
+    ENTERPRISE = 10,
+    COLUMBIA = 11,
+    CHALLENGER = 12,
+    DISCOVERY = 13,
+    ATLANTIS = 14,
+    ENDEAVOUR = 15
+};
+inline std::span<const ::VXA::Data::EnumEntry<ShuttleExteriorDecals>> EnumEntries(
+    ::VXA::Data::EnumTag<ShuttleExteriorDecals>) {
     static constexpr ::VXA::Data::EnumEntry<ShuttleExteriorDecals> kEntries[] = {
-        {ShuttleExteriorDecals::ENTERPRISE, "ENTERPRISE"},
-        {ShuttleExteriorDecals::COLUMBIA, "COLUMBIA"},
-        {ShuttleExteriorDecals::CHALLENGER, "CHALLENGER"},
-        {ShuttleExteriorDecals::DISCOVERY, "DISCOVERY"},
-        {ShuttleExteriorDecals::ATLANTIS, "ATLANTIS"},
-        {ShuttleExteriorDecals::ENDEAVOUR, "ENDEAVOUR"},
+        {ShuttleExteriorDecals::ENTERPRISE, "ENTERPRISE"}, {ShuttleExteriorDecals::COLUMBIA, "COLUMBIA"},
+        {ShuttleExteriorDecals::CHALLENGER, "CHALLENGER"}, {ShuttleExteriorDecals::DISCOVERY, "DISCOVERY"},
+        {ShuttleExteriorDecals::ATLANTIS, "ATLANTIS"},     {ShuttleExteriorDecals::ENDEAVOUR, "ENDEAVOUR"},
     };
     return kEntries;
 }
@@ -314,7 +436,8 @@ inline std::span<const ::VXA::Data::EnumEntry<PayloadBayAirlock>> EnumEntries(::
 }
 
 enum class PositionalConditionAxis : std::int32_t { X = 0, Y = 1, Z = 2 };
-inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionAxis>> EnumEntries(::VXA::Data::EnumTag<PositionalConditionAxis>) {
+inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionAxis>> EnumEntries(
+    ::VXA::Data::EnumTag<PositionalConditionAxis>) {
     static constexpr ::VXA::Data::EnumEntry<PositionalConditionAxis> kEntries[] = {
         {PositionalConditionAxis::X, "X"},
         {PositionalConditionAxis::Y, "Y"},
@@ -324,7 +447,8 @@ inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionAxis>> EnumEntr
 }
 
 enum class PositionalConditionCondition : std::int32_t { GREATER = 0, EQUAL = 1, LESS = 2 };
-inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionCondition>> EnumEntries(::VXA::Data::EnumTag<PositionalConditionCondition>) {
+inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionCondition>> EnumEntries(
+    ::VXA::Data::EnumTag<PositionalConditionCondition>) {
     static constexpr ::VXA::Data::EnumEntry<PositionalConditionCondition> kEntries[] = {
         {PositionalConditionCondition::GREATER, "GREATER"},
         {PositionalConditionCondition::EQUAL, "EQUAL"},
@@ -334,7 +458,8 @@ inline std::span<const ::VXA::Data::EnumEntry<PositionalConditionCondition>> Enu
 }
 
 enum class TargetConnectionState : std::int32_t { Connected = 0, Disconnected = 1 };
-inline std::span<const ::VXA::Data::EnumEntry<TargetConnectionState>> EnumEntries(::VXA::Data::EnumTag<TargetConnectionState>) {
+inline std::span<const ::VXA::Data::EnumEntry<TargetConnectionState>> EnumEntries(
+    ::VXA::Data::EnumTag<TargetConnectionState>) {
     static constexpr ::VXA::Data::EnumEntry<TargetConnectionState> kEntries[] = {
         {TargetConnectionState::Connected, "Connected"},
         {TargetConnectionState::Disconnected, "Disconnected"},
@@ -356,17 +481,23 @@ inline std::span<const ::VXA::Data::EnumEntry<PlayerState>> EnumEntries(::VXA::D
     return kEntries;
 }
 
-enum class ContainerParentType : std::int32_t { P_ORUC_SM1 = 0, P_SAC_SM1 = 1, P_MULE_SM3B = 2, P_SAC_SM3B = 3, P_SAC2_SM3B = 4, P_ORUC_SM4 = 5, P_SLIC_SM4 = 6, P_MULE_SM4 = 7 };
-inline std::span<const ::VXA::Data::EnumEntry<ContainerParentType>> EnumEntries(::VXA::Data::EnumTag<ContainerParentType>) {
+enum class ContainerParentType : std::int32_t {
+    P_ORUC_SM1 = 0,
+    P_SAC_SM1 = 1,
+    P_MULE_SM3B = 2,
+    P_SAC_SM3B = 3,
+    P_SAC2_SM3B = 4,
+    P_ORUC_SM4 = 5,
+    P_SLIC_SM4 = 6,
+    P_MULE_SM4 = 7
+};
+inline std::span<const ::VXA::Data::EnumEntry<ContainerParentType>> EnumEntries(
+    ::VXA::Data::EnumTag<ContainerParentType>) {
     static constexpr ::VXA::Data::EnumEntry<ContainerParentType> kEntries[] = {
-        {ContainerParentType::P_ORUC_SM1, "P_ORUC_SM1"},
-        {ContainerParentType::P_SAC_SM1, "P_SAC_SM1"},
-        {ContainerParentType::P_MULE_SM3B, "P_MULE_SM3B"},
-        {ContainerParentType::P_SAC_SM3B, "P_SAC_SM3B"},
-        {ContainerParentType::P_SAC2_SM3B, "P_SAC2_SM3B"},
-        {ContainerParentType::P_ORUC_SM4, "P_ORUC_SM4"},
-        {ContainerParentType::P_SLIC_SM4, "P_SLIC_SM4"},
-        {ContainerParentType::P_MULE_SM4, "P_MULE_SM4"},
+        {ContainerParentType::P_ORUC_SM1, "P_ORUC_SM1"},   {ContainerParentType::P_SAC_SM1, "P_SAC_SM1"},
+        {ContainerParentType::P_MULE_SM3B, "P_MULE_SM3B"}, {ContainerParentType::P_SAC_SM3B, "P_SAC_SM3B"},
+        {ContainerParentType::P_SAC2_SM3B, "P_SAC2_SM3B"}, {ContainerParentType::P_ORUC_SM4, "P_ORUC_SM4"},
+        {ContainerParentType::P_SLIC_SM4, "P_SLIC_SM4"},   {ContainerParentType::P_MULE_SM4, "P_MULE_SM4"},
     };
     return kEntries;
 }

@@ -82,7 +82,8 @@ Orbital::ConnectableWiring* HubbleComponentBindings::SpawnPuzzleInBay(int bayInd
     Orbital::ConnectableWiring* puzzle = panel.GetComponentInChildren<Orbital::ConnectableWiring>(true);
     if (puzzle != nullptr) puzzle->Initialize(data);
     if (door != nullptr) {
-        if (auto* hinge = door->GetComponentInChildren<Orbital::HingedInteractable>(true)) hinge->CullObjectWhenClosed(panel);
+        if (auto* hinge = door->GetComponentInChildren<Orbital::HingedInteractable>(true))
+            hinge->CullObjectWhenClosed(panel);
     }
     bay.objectSpawned = true;
     return puzzle;

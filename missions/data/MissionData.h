@@ -99,13 +99,12 @@ struct Tool {
     FastenerNodeType targetType = FastenerNodeType::Screw;
 };
 inline auto ShuttleJsonFields(engine::JsonTag<Tool>) {
-    return engine::JsonFields(engine::Field("name", &Tool::name),
-                              engine::Field("handPositionOffset", &Tool::handPositionOffset),
-                              engine::Field("handRotationOffset", &Tool::handRotationOffset),
-                              engine::Field("toolPositionOffset", &Tool::toolPositionOffset),
-                              engine::Field("toolRotationOffset", &Tool::toolRotationOffset),
-                              engine::Field("animTrigger", &Tool::animTrigger),
-                              engine::Field("targetType", &Tool::targetType));
+    return engine::JsonFields(
+        engine::Field("name", &Tool::name), engine::Field("handPositionOffset", &Tool::handPositionOffset),
+        engine::Field("handRotationOffset", &Tool::handRotationOffset),
+        engine::Field("toolPositionOffset", &Tool::toolPositionOffset),
+        engine::Field("toolRotationOffset", &Tool::toolRotationOffset),
+        engine::Field("animTrigger", &Tool::animTrigger), engine::Field("targetType", &Tool::targetType));
 }
 VXA_CHECKED_RECORD(Tool)
 

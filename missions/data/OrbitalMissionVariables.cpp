@@ -53,11 +53,20 @@ std::vector<Task*> OrbitalMissionVariables::AllTasks() const {
 
 namespace {
 
-constexpr const char* kMembers[] = {"sunStartYRotation",     "orbitStartLocation",    "planetStartYRotation",
-                                    "exteriorLightsEnabledAtStart", "sceneIndexExt", "hubbleStartVariables",
-                                    "shuttleStartVariables", "armEndStartPos",        "playerStartState",
-                                    "missionTasks",          "startText",             "OnCompleteClip",
-                                    "OnCompleteDelay",       "OnCompleteEvent"};
+constexpr const char* kMembers[] = {"sunStartYRotation",
+                                    "orbitStartLocation",
+                                    "planetStartYRotation",
+                                    "exteriorLightsEnabledAtStart",
+                                    "sceneIndexExt",
+                                    "hubbleStartVariables",
+                                    "shuttleStartVariables",
+                                    "armEndStartPos",
+                                    "playerStartState",
+                                    "missionTasks",
+                                    "startText",
+                                    "OnCompleteClip",
+                                    "OnCompleteDelay",
+                                    "OnCompleteEvent"};
 
 template <class T>
 void Member(const engine::Json& j, const char* name, T& out, const engine::JsonPath& at) {
@@ -113,7 +122,8 @@ std::shared_ptr<OrbitalMissionVariables> ReadMission(std::string_view text, std:
     for (std::size_t i = 0; i < m.missionTasks.size(); ++i) {
         const Task& task = *m.missionTasks[i];
         const engine::JsonPath taskAt = tasksAt.Element(i);
-        if (!ids.insert(task.m_id).second) engine::JsonFail(taskAt.Member("m_id"), "duplicate m_id \"" + task.m_id + "\"");
+        if (!ids.insert(task.m_id).second)
+            engine::JsonFail(taskAt.Member("m_id"), "duplicate m_id \"" + task.m_id + "\"");
         const engine::JsonPath subsAt = taskAt.Member("m_subtasks");
         for (std::size_t k = 0; k < task.m_subtasks.size(); ++k) {
             const Task& sub = *task.m_subtasks[k];

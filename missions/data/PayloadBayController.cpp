@@ -54,7 +54,8 @@ void PayloadBayController::SpawnGameObjectWithinContainer(Data::ContainerType co
     MoveableComponent* spawned = clone.GetComponent<MoveableComponent>();
     if (spawned == nullptr) return;
     if (engine::Object* containerObject = container->m_ContainerGameObject.get()) {
-        if (auto* door = containerObject->GetComponentInChildren<HingedInteractable>(true)) spawned->doors.emplace_back(door);
+        if (auto* door = containerObject->GetComponentInChildren<HingedInteractable>(true))
+            spawned->doors.emplace_back(door);
     }
     spawned->SetEnabled(true);
     if (engine::Object* model = spawned->Renderer()) model->SetActive(true);

@@ -6,8 +6,10 @@ namespace VXA::Data {
 
 void ShuttleComponentBindings::Initialize(const ShuttleStartVariables& vars) {
     SetShuttleComponents(vars.shuttleExteriorDecals);
-    if (engine::Object* o = m_exteriorAirlock.get()) o->SetActive(vars.payloadBayAirlock == PayloadBayAirlock::AIRLOCKEXT);
-    if (engine::Object* o = m_InteriorAirlock.get()) o->SetActive(vars.payloadBayAirlock == PayloadBayAirlock::AIRLOCKINT);
+    if (engine::Object* o = m_exteriorAirlock.get())
+        o->SetActive(vars.payloadBayAirlock == PayloadBayAirlock::AIRLOCKEXT);
+    if (engine::Object* o = m_InteriorAirlock.get())
+        o->SetActive(vars.payloadBayAirlock == PayloadBayAirlock::AIRLOCKINT);
 }
 
 void ShuttleComponentBindings::SetShuttleComponents(ShuttleExteriorDecals decals) {

@@ -137,10 +137,12 @@ void WiringPuzzleTask::OnSceneLoad() {
 }
 
 bool WiringPuzzleTask::Evaluate() {
-    const Orbital::ConnectableWiring* puzzle = HubbleComponentBindings::GetWiringPuzzleForComponentId(m_TargetComponent);
+    const Orbital::ConnectableWiring* puzzle =
+        HubbleComponentBindings::GetWiringPuzzleForComponentId(m_TargetComponent);
     if (puzzle == nullptr) return false;
     const Orbital::ConnectionState state = puzzle->m_ConnectionState();
-    if (m_TargetConnectionState == TargetConnectionState::Connected) return state == Orbital::ConnectionState::Completed;
+    if (m_TargetConnectionState == TargetConnectionState::Connected)
+        return state == Orbital::ConnectionState::Completed;
     return state == Orbital::ConnectionState::Disconnected;
 }
 
@@ -244,10 +246,9 @@ template <>
 struct Own<MoveableComponentTask> {
     static auto Fields() {
         using T = MoveableComponentTask;
-        return engine::JsonFields(engine::Field("targetComponent", &T::targetComponent),
-                                  engine::Field("targetState", &T::targetState),
-                                  engine::Field("targetNode", &T::targetNode),
-                                  engine::Field("spawnInContainer", &T::spawnInContainer));
+        return engine::JsonFields(
+            engine::Field("targetComponent", &T::targetComponent), engine::Field("targetState", &T::targetState),
+            engine::Field("targetNode", &T::targetNode), engine::Field("spawnInContainer", &T::spawnInContainer));
     }
 };
 template <>

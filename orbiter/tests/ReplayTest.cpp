@@ -220,7 +220,7 @@ TEST(Replay, JsonRoundTripKeepsValuesAndKeyOrder) {
     frame.particleActions.push_back(MakeAction(Action::Type::SPEED_MODIFIER_MULTIPLIER, 2, 0.25f));
     const Json j = engine::ToJson(frame);
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"time", "wind", "hudConfig", "pfdConfig", "vehicleConfig",
-                                                  "audioFrame", "particleActions", "wingtipData"}));
+                                                 "audioFrame", "particleActions", "wingtipData"}));
     EXPECT_EQ(Keys(j["audioFrame"]), (std::vector<std::string>{"Entries"}));
     EXPECT_EQ(Keys(j["vehicleConfig"]),
               (std::vector<std::string>{"LeftElevonDeflection", "RightElevonDeflection", "LeftRudderDeflection",
@@ -251,7 +251,7 @@ TEST(Replay, JsonRoundTripKeepsValuesAndKeyOrder) {
     meta = {210.5f, 190.0f, 212.0f, 1e9f};
     const Json m = engine::ToJson(meta);
     EXPECT_EQ(Keys(m), (std::vector<std::string>{"TouchdownTime", "GearDeploymentTime", "ChuteDeploymentTime",
-                                                  "ChuteJettisonTime"}));
+                                                 "ChuteJettisonTime"}));
     EXPECT_EQ(engine::ReadJson<Replay::ReplayMetadata>(engine::DumpJson(m)), meta);
 }
 

@@ -56,8 +56,7 @@ engine::Routine GazeButton::Press() {
         co_return;
     }
     while (t < kPressSeconds) {
-        SetColor(engine::Color::Lerp(highlightColor, pressedColor,
-                                     std::sin(engine::Mathf::PI * t / kPressSeconds)));
+        SetColor(engine::Color::Lerp(highlightColor, pressedColor, std::sin(engine::Mathf::PI * t / kPressSeconds)));
         t += engine::Time::unscaledDeltaTime();
         co_await engine::NextFrame{};
     }

@@ -20,8 +20,8 @@ void GazeToggle::Awake() {
 
 bool GazeToggle::InRange(int index, const char* what) const {
     if (index >= 0 && static_cast<size_t>(index) < toggleOptions.size()) return true;
-    engine::Log::Warning(std::string("GazeToggle ") + what + ": option " + std::to_string(index) + " of " +
-                         name() + " is outside its " + std::to_string(toggleOptions.size()) + " options");
+    engine::Log::Warning(std::string("GazeToggle ") + what + ": option " + std::to_string(index) + " of " + name() +
+                         " is outside its " + std::to_string(toggleOptions.size()) + " options");
     return false;
 }
 

@@ -105,8 +105,7 @@ void IngameMenuBehaviour::SetMenuState(MenuState state) {
             setActive(quitConfirmParent, true);
             Select(objectOf(quitConfirmButton));
             break;
-        case MenuState::Settings:
-            break;
+        case MenuState::Settings: break;
         case MenuState::Disabled:
             Raise(HideMenuControllers);
             Raise(ShowInGameControllers);

@@ -14,8 +14,8 @@ std::vector<std::shared_ptr<IntroCard>> LoadIntroCards(std::string_view asset, e
         const IntroCardEntry& entry = list->Cards[i];
         if (!std::isfinite(entry.Duration) || entry.Duration < 0.0f || entry.Duration > kMaxCardSeconds)
             throw engine::DataError(std::string(asset) + ": Cards[" + std::to_string(i) + "] \"" + entry.Name +
-                                    "\": the duration must be 0 to " + std::to_string(static_cast<int>(kMaxCardSeconds)) +
-                                    " seconds");
+                                    "\": the duration must be 0 to " +
+                                    std::to_string(static_cast<int>(kMaxCardSeconds)) + " seconds");
         auto card = std::make_shared<IntroCard>();
         card->_useCard = entry.UseCard;
         card->_textlines = entry.Lines;

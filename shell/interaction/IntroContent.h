@@ -39,7 +39,7 @@ inline constexpr float kMaxCardSeconds = 60.0f;
 std::vector<std::shared_ptr<IntroCard>> LoadIntroCards(std::string_view asset = kIntroCardsAsset,
                                                        engine::AssetStore& store = engine::AssetStore::Default());
 // The clips in list order. Throws engine::DataError naming the asset.
-std::vector<std::shared_ptr<engine::AudioClip>> LoadIntroClips(std::string_view asset = kIntroClipsAsset,
-                                                               engine::AssetStore& store = engine::AssetStore::Default());
+std::vector<std::shared_ptr<engine::AudioClip>> LoadIntroClips(
+    std::string_view asset = kIntroClipsAsset, engine::AssetStore& store = engine::AssetStore::Default());
 
 }  // namespace VXA::Data

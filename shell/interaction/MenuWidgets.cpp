@@ -17,7 +17,8 @@ void SettingsController::Start() {
 }
 
 void SettingsController::OnEnable() {
-    if (auto* slider = m_musicSlider.get()) slider->onValueChanged.AddListener(this, &SettingsController::OnMusicSliderChanged);
+    if (auto* slider = m_musicSlider.get())
+        slider->onValueChanged.AddListener(this, &SettingsController::OnMusicSliderChanged);
 }
 
 void SettingsController::OnDisable() {
@@ -120,7 +121,8 @@ void LaunchSkipVisualiser::OnDisable() {
 
 void LaunchSkipVisualiser::Update() {
     if (!showMessage) return;
-    if (auto* renderer = m_canvasRenderer.get()) renderer->SetAlpha(engine::Mathf::PingPong(engine::Time::time(), 1.0f));
+    if (auto* renderer = m_canvasRenderer.get())
+        renderer->SetAlpha(engine::Mathf::PingPong(engine::Time::time(), 1.0f));
     if (loadTriggered) return;
     const float dt = engine::Time::deltaTime();
     if (circleHeld) {

@@ -18,7 +18,8 @@ void TouchRayCastForMenu::Update() {
     const engine::Transform& self = transform();
     engine::RaycastHit hit;
     engine::LineRenderer* beam = lineR.get();
-    if (!engine::Physics::Raycast(self.position(), self.forward(), hit, kRange, engine::Physics::DefaultRaycastLayers)) {
+    if (!engine::Physics::Raycast(self.position(), self.forward(), hit, kRange,
+                                  engine::Physics::DefaultRaycastLayers)) {
         if (beam != nullptr) beam->SetEnabled(false);
         return;
     }
@@ -217,8 +218,8 @@ void UIRotate::MoveToPosition(engine::Transform* target) {
 
 // ---- UIHelper ----
 
-engine::Routine UIHelper::ShowTextForTimeInTextMesh(ZELT::Data::DisplayText displayText,
-                                                    engine::ui::TextMesh* textMesh, std::string name) {
+engine::Routine UIHelper::ShowTextForTimeInTextMesh(ZELT::Data::DisplayText displayText, engine::ui::TextMesh* textMesh,
+                                                    std::string name) {
     if (!displayText.IsValid()) engine::Log::Message("Invalid DisplayImage Object: " + name);
     if (textMesh == nullptr) co_return;
     engine::Handle<engine::ui::TextMesh> mesh = textMesh;
@@ -229,7 +230,8 @@ engine::Routine UIHelper::ShowTextForTimeInTextMesh(ZELT::Data::DisplayText disp
     textMesh->SetFontSize(displayText.fontSize);
     if (displayText.fadeInTime != 0.0f) {
         while (timer < displayText.fadeInTime) {
-            if (engine::ui::TextMesh* m = mesh.get()) m->SetColor(engine::Color::Lerp(clear, shown, timer / displayText.fadeInTime));
+            if (engine::ui::TextMesh* m = mesh.get())
+                m->SetColor(engine::Color::Lerp(clear, shown, timer / displayText.fadeInTime));
             timer += Time::deltaTime();
             co_await engine::EndOfFrame{};
         }

@@ -144,6 +144,6 @@ class UIHelper {
 public:
     // Shows the text in the mesh, fading in, holding and fading out over its duration (which counts
     // from the start). An invalid display text is logged and shown anyway.
-    static engine::Routine ShowTextForTimeInTextMesh(ZELT::Data::DisplayText displayText, engine::ui::TextMesh* textMesh,
-                                                     std::string name = "DisplayText");
+    static engine::Routine ShowTextForTimeInTextMesh(ZELT::Data::DisplayText displayText,
+                                                     engine::ui::TextMesh* textMesh, std::string name = "DisplayText");
 };

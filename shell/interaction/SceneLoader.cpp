@@ -224,8 +224,7 @@ bool SceneLoader::HandOver(const std::string& presetPath, SceneIndex next) {
     try {
         selection = std::make_shared<Selection>(presetPath, next);
     } catch (const std::exception& e) {
-        Log::Error("SceneLoader: no approach preset at \"" + presetPath + "\", landing selection kept: " +
-                   e.what());
+        Log::Error("SceneLoader: no approach preset at \"" + presetPath + "\", landing selection kept: " + e.what());
         return false;
     }
     Ground::PersistentLandingSettings::SetLandingSettings(std::move(selection));
@@ -283,7 +282,8 @@ void MainMenuSceneLoader::LoadFirstScene() {
 void MainMenuSceneLoader::LoadExploreShuttleScene() {
     if (!Begin()) return;
     engine::Log::Message("starting Explore Shuttle Scene");
-    if (SceneLoader* loader = SceneLoader::Instance()) loader->SetIntroInt(loader->GetExtendedIndex(SceneLoader::kShuttleTourBuild));
+    if (SceneLoader* loader = SceneLoader::Instance())
+        loader->SetIntroInt(loader->GetExtendedIndex(SceneLoader::kShuttleTourBuild));
     if (auto* framework = Framework()) framework->LoadNewSceneWithFade(SceneLoader::kShuttleTourBuild);
     isSceneLoading = true;
 }
@@ -291,7 +291,8 @@ void MainMenuSceneLoader::LoadExploreShuttleScene() {
 void MainMenuSceneLoader::LoadSceneByIndex(int buildIndex) {
     if (!Begin()) return;
     if (SceneLoader* loader = SceneLoader::Instance()) loader->SetIntroInt(loader->GetExtendedIndex(buildIndex));
-    if (Ground::PersistentLandingSettings::SelectionSettings && NightTime()) buildIndex = SceneLoader::kNightLandingBuild;
+    if (Ground::PersistentLandingSettings::SelectionSettings && NightTime())
+        buildIndex = SceneLoader::kNightLandingBuild;
     if (auto* framework = Framework()) framework->LoadNewSceneWithFade(buildIndex);
     isSceneLoading = true;
 }

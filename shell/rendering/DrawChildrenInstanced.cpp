@@ -53,8 +53,8 @@ void DrawChildrenInstanced::OnEnable() {
         engine::Object& tmpl = found[1]->object();
         if (!tmpl.GetComponent<engine::MeshRenderer>()) {
             // Nothing would be drawn: keep the children as they are and stay out of the manager.
-            engine::Log::Warning("DrawChildrenInstanced '" + object().name() + "': the first child '" +
-                                 tmpl.name() + "' has no mesh renderer; nothing is instanced");
+            engine::Log::Warning("DrawChildrenInstanced '" + object().name() + "': the first child '" + tmpl.name() +
+                                 "' has no mesh renderer; nothing is instanced");
             failed_ = true;
             childCount_ = 0;
             return;

@@ -21,8 +21,8 @@ public:
     // none, nothing is captured and Render draws nothing.
     explicit InstancedRenderer(engine::Object& templateObject);
 
-    void Render(const std::vector<engine::Matrix4x4>& transformMatrices, int count,
-                engine::ShadowCastingMode shadows, bool receiveShadows, int layer) const;
+    void Render(const std::vector<engine::Matrix4x4>& transformMatrices, int count, engine::ShadowCastingMode shadows,
+                bool receiveShadows, int layer) const;
 
     std::shared_ptr<engine::Mesh> m_mesh;
     std::vector<std::shared_ptr<engine::Material>> m_materials;

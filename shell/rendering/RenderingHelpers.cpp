@@ -35,8 +35,8 @@ void SkyboxFog::OnRenderImage(engine::RenderTexture* source, engine::RenderTextu
     }
     if (!material) {
         // Without a fog shader the picture passes through unchanged.
-        static const engine::Shader* plain =
-            engine::Shader::Register("Hidden/SkyboxFog", 1, engine::RenderQueue::Overlay, engine::BlendMode::Opaque, false);
+        static const engine::Shader* plain = engine::Shader::Register(
+            "Hidden/SkyboxFog", 1, engine::RenderQueue::Overlay, engine::BlendMode::Opaque, false);
         material = std::make_shared<engine::Material>(shader ? shader : plain);
         material->SetName("SkyboxFog (not saved)");
     }
@@ -77,8 +77,8 @@ void SkyboxFog::OnRenderImage(engine::RenderTexture* source, engine::RenderTextu
 
     // The output becomes the target; the source goes in as "_MainTex" without being
     // owned (the draw ends here).
-    material->SetTexture("_MainTex",
-                         source ? std::shared_ptr<engine::Texture>(std::shared_ptr<engine::Texture>(), source) : nullptr);
+    material->SetTexture(
+        "_MainTex", source ? std::shared_ptr<engine::Texture>(std::shared_ptr<engine::Texture>(), source) : nullptr);
     engine::Graphics::DrawMeshOrtho(destination, *material, 0, *quad_);
     material->SetTexture("_MainTex", nullptr);
 }
@@ -98,15 +98,17 @@ void TextureSheetAnimation::OnEnable() {
         r->SetSharedMaterial(own);
     }
     material_.Reset(m);
-    _size = Vector2{1.0f / static_cast<float>(std::max(1, _tiling.x)), 1.0f / static_cast<float>(std::max(1, _tiling.y))};
+    _size =
+        Vector2{1.0f / static_cast<float>(std::max(1, _tiling.x)), 1.0f / static_cast<float>(std::max(1, _tiling.y))};
 }
 
 void TextureSheetAnimation::Update() {
     engine::Material* m = material_.get();
     if (!m) return;
     const int columns = std::max(1, _tiling.x), rows = std::max(1, _tiling.y);
-    const int index = static_cast<int>(static_cast<long long>(engine::Time::timeSinceLevelLoad() * static_cast<float>(fps)) %
-                                       (static_cast<long long>(columns) * rows));
+    const int index =
+        static_cast<int>(static_cast<long long>(engine::Time::timeSinceLevelLoad() * static_cast<float>(fps)) %
+                         (static_cast<long long>(columns) * rows));
     if (index == _lastIndex) return;
     // Cells run left to right, then rows from the top down.
     const int row = (index / columns) % rows;

@@ -30,8 +30,11 @@ public:
 
     SkyboxFog() = default;
     SkyboxFog(const SkyboxFog& other)
-        : ImageEffect(other), startDistance(other.startDistance), startDistance2(other.startDistance2),
-          endDistance(other.endDistance), shader(other.shader) {}
+        : ImageEffect(other),
+          startDistance(other.startDistance),
+          startDistance2(other.startDistance2),
+          endDistance(other.endDistance),
+          shader(other.shader) {}
 
     void OnEnable() override;
     void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <span>
 #include <set>
+#include <span>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -58,9 +58,7 @@ bool Succeed(Response& r) {
     return true;
 }
 
-std::optional<uint32_t> Injected(std::string_view op) {
-    return State().inject ? State().inject(op) : std::nullopt;
-}
+std::optional<uint32_t> Injected(std::string_view op) { return State().inject ? State().inject(op) : std::nullopt; }
 
 uint64_t FolderBytes(const fs::path& folder) {
     uint64_t total = 0;
@@ -80,7 +78,8 @@ void WriteChecked(const fs::path& folder, std::string_view name, std::span<const
     const auto it = State().budgets.find(folder);
     const uint64_t budget = it == State().budgets.end() ? 0 : it->second;
     if (budget && FolderBytes(folder) - old + bytes.size() > budget)
-        throw Failure{kNoSpace, "'" + file.string() + "' would pass the size limit of " + std::to_string(budget) + " bytes"};
+        throw Failure{kNoSpace,
+                      "'" + file.string() + "' would pass the size limit of " + std::to_string(budget) + " bytes"};
     try {
         engine::WriteFileAtomically(file, bytes);
         if (auto code = Injected("readback")) throw Failure{*code, "'" + file.string() + "' failed to read back"};
@@ -128,7 +127,8 @@ bool LocalSaveData::Mount(int userId, const std::string& dirName, uint32_t mount
 
 bool LocalSaveData::Unmount(const MountPoint& mountPoint, bool backup, EmptyResponse& response) {
     (void)backup;
-    if (!IsMounted(mountPoint.path)) return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
+    if (!IsMounted(mountPoint.path))
+        return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
     State().mounted.erase(mountPoint.path);
     State().budgets.erase(mountPoint.path);
     if (auto code = Injected("unmount")) return Fail(response, *code, "unmount refused");
@@ -150,7 +150,8 @@ bool LocalSaveData::RunFiles(const FileRequest& request, FileResponse& response)
 }
 
 bool LocalSaveData::WriteIcon(const MountPoint& mountPoint, const SaveIconItem& item, EmptyResponse& response) {
-    if (!IsMounted(mountPoint.path)) return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
+    if (!IsMounted(mountPoint.path))
+        return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
     if (auto code = Injected("icon")) return Fail(response, *code, "icon refused");
     try {
         if (!item.iconPng.empty()) WriteChecked(mountPoint.path, "icon.png", item.iconPng);
@@ -161,7 +162,8 @@ bool LocalSaveData::WriteIcon(const MountPoint& mountPoint, const SaveIconItem& 
 }
 
 bool LocalSaveData::WriteParams(const MountPoint& mountPoint, const SaveParams& params, EmptyResponse& response) {
-    if (!IsMounted(mountPoint.path)) return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
+    if (!IsMounted(mountPoint.path))
+        return Fail(response, kNoMountPoint, "'" + mountPoint.path.string() + "' is not mounted");
     if (auto code = Injected("params")) return Fail(response, *code, "parameters refused");
     engine::Json j = {{"title", params.title},
                       {"subTitle", params.subTitle},
@@ -212,7 +214,8 @@ SaveManager::SaveManager(const SaveManager& other)
       crtUpdateMat(other.crtUpdateMat) {}
 
 void SaveManager::Awake() {
-    rendTex = std::make_shared<engine::RenderTexture>(iconWidth * captureMultiplier, iconHeight * captureMultiplier, 24);
+    rendTex =
+        std::make_shared<engine::RenderTexture>(iconWidth * captureMultiplier, iconHeight * captureMultiplier, 24);
     iconRTex = std::make_shared<engine::RenderTexture>(iconWidth, iconHeight, 0);
     iconRTex->SetFilterMode(engine::FilterMode::Bilinear);
     screenshotTex = std::make_shared<engine::Texture2D>(iconWidth, iconHeight);
@@ -290,8 +293,8 @@ int SaveManager::MountSaveData(int userId, uint64_t blocks, SaveData::MountRespo
     return 0;
 }
 
-int SaveManager::UnmountSaveData(int userId, SaveData::EmptyResponse& response,
-                                 const SaveData::MountPoint* mountPoint, bool backup) {
+int SaveManager::UnmountSaveData(int userId, SaveData::EmptyResponse& response, const SaveData::MountPoint* mountPoint,
+                                 bool backup) {
     (void)userId;
     if (!mountPoint) return SaveData::AsReturnCode(SaveData::kNoMountPoint);
     response.locked = true;

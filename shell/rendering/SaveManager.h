@@ -27,9 +27,9 @@ namespace ZELT::FileIO {
 namespace SaveData {
 
 // Return codes of the service (negative as int32).
-inline constexpr uint32_t kNoMountPoint = 0x80B8000Eu;   // no mount point / the mount failed
-inline constexpr uint32_t kNoSpace = 0x809F000Au;        // past the size limit
-inline constexpr uint32_t kCorrupt = 0x809F000Fu;        // files that fail to read back
+inline constexpr uint32_t kNoMountPoint = 0x80B8000Eu;  // no mount point / the mount failed
+inline constexpr uint32_t kNoSpace = 0x809F000Au;       // past the size limit
+inline constexpr uint32_t kCorrupt = 0x809F000Fu;       // files that fail to read back
 inline constexpr int32_t AsReturnCode(uint32_t code) { return static_cast<int32_t>(code); }
 
 struct Response {
@@ -109,7 +109,16 @@ void WriteText(const std::filesystem::path& folder, std::string_view name, std::
 
 class SaveManager : public engine::Component {
 public:
-    enum class SaveState { Begin = 0, SaveFiles = 1, WriteIcon = 2, WriteParams = 3, Unmount = 4, HandleError = 5, LoadFiles = 6, Exit = 7 };
+    enum class SaveState {
+        Begin = 0,
+        SaveFiles = 1,
+        WriteIcon = 2,
+        WriteParams = 3,
+        Unmount = 4,
+        HandleError = 5,
+        LoadFiles = 6,
+        Exit = 7
+    };
 
     static SaveManager* Instance();
 
@@ -150,8 +159,8 @@ public:
     void Initialize() {}
     void HandleAsynEvent() {}
 
-    static int MountSaveData(int userId, uint64_t blocks, SaveData::MountResponse& response,
-                             const std::string& dirName, uint32_t mountFlags);
+    static int MountSaveData(int userId, uint64_t blocks, SaveData::MountResponse& response, const std::string& dirName,
+                             uint32_t mountFlags);
     static int UnmountSaveData(int userId, SaveData::EmptyResponse& response, const SaveData::MountPoint* mountPoint,
                                bool backup);
     static int WriteIcon(int userId, SaveData::EmptyResponse& response, const SaveData::MountPoint* mountPoint,

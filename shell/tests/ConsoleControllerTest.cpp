@@ -69,8 +69,10 @@ TEST(ConsoleController, LinesAlsoGoToTheEngineLog) {
 TEST(ConsoleController, RunsRegisteredCommandsByLowerCasedNameWithStringArguments) {
     ConsoleController console;
     std::vector<Strings> calls;
-    console.RegisterCommand("echo", [&](const Strings& args) { calls.push_back(args); }, "Echo.");
-    console.RegisterCommand("Shout", [&](const Strings& args) { calls.push_back(args); }, "Never reached.");
+    console.RegisterCommand(
+        "echo", [&](const Strings& args) { calls.push_back(args); }, "Echo.");
+    console.RegisterCommand(
+        "Shout", [&](const Strings& args) { calls.push_back(args); }, "Never reached.");
     console.RegisterCommand("broken", nullptr, "No handler.");
 
     LogCapture log;
@@ -103,7 +105,8 @@ TEST(ConsoleController, RunsRegisteredCommandsByLowerCasedNameWithStringArgument
 
 TEST(ConsoleController, HelpListsCommandsInRegistrationOrder) {
     ConsoleController console;
-    console.RegisterCommand("fps", [](const Strings&) {}, "Show the frame rate.");
+    console.RegisterCommand(
+        "fps", [](const Strings&) {}, "Show the frame rate.");
     LogCapture log;
     console.RunCommandString("HELP me");
     EXPECT_EQ(Lines(log), (Strings{"$ HELP me", "help: Print this help.", "hide: Hide the console.",
@@ -114,10 +117,13 @@ TEST(ConsoleController, RegisteringANameTwiceKeepsTheFirstAndSaysSo) {
     ConsoleController console;
     int first = 0;
     int second = 0;
-    console.RegisterCommand("go", [&](const Strings&) { ++first; }, "First.");
+    console.RegisterCommand(
+        "go", [&](const Strings&) { ++first; }, "First.");
     LogCapture log;
-    console.RegisterCommand("go", [&](const Strings&) { ++second; }, "Second.");
-    console.RegisterCommand("help", [&](const Strings&) { ++second; }, "Replaced help.");
+    console.RegisterCommand(
+        "go", [&](const Strings&) { ++second; }, "Second.");
+    console.RegisterCommand(
+        "help", [&](const Strings&) { ++second; }, "Replaced help.");
     EXPECT_TRUE(log.Contains("Command 'go' is already registered; the first registration is kept."));
     EXPECT_TRUE(log.Contains("Command 'help' is already registered; the first registration is kept."));
     console.RunCommandString("go");
@@ -147,7 +153,8 @@ TEST(ConsoleController, RepeatRunsTheNewestOtherCommandAgain) {
     {
         ConsoleController console;
         int runs = 0;
-        console.RegisterCommand("count", [&](const Strings&) { ++runs; }, "Count.");
+        console.RegisterCommand(
+            "count", [&](const Strings&) { ++runs; }, "Count.");
         console.RunCommandString("help");
         console.RunCommandString("!!");
         EXPECT_EQ(console.commandHistory(), (Strings{"help", "help", "!!"}));
@@ -163,7 +170,8 @@ TEST(ConsoleController, RepeatNeverRunsItselfAgain) {
     // repeat themselves without end; the repeat passes over them to the newest real command.
     ConsoleController console;
     int runs = 0;
-    console.RegisterCommand("count", [&](const Strings&) { ++runs; }, "Count.");
+    console.RegisterCommand(
+        "count", [&](const Strings&) { ++runs; }, "Count.");
     console.RunCommandString("count");
     for (const char* line : {"!! again", "  !!", "\"!!\"", "!!"}) console.RunCommandString(line);
     EXPECT_EQ(runs, 5);

@@ -133,10 +133,13 @@ TEST(ConsoleView, ShowsTheSharedLogAndRunsTheInputLine) {
 
     int runs = 0;
     std::vector<std::string> args;
-    s.view->console.RegisterCommand("spawn", [&](const std::vector<std::string>& a) {
-        ++runs;
-        args = a;
-    }, "Spawn.");
+    s.view->console.RegisterCommand(
+        "spawn",
+        [&](const std::vector<std::string>& a) {
+            ++runs;
+            args = a;
+        },
+        "Spawn.");
     s.view->inputField = "`spawn rover";
     s.view->RunCommand();
     EXPECT_EQ(runs, 1);

@@ -41,7 +41,9 @@ struct AudioWorld {
     }
 };
 
-std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) { return AudioClip::WithLength(name, seconds); }
+std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
+    return AudioClip::WithLength(name, seconds);
+}
 
 // Each clip the queue's source started, with the game time it was first seen playing.
 struct Start {

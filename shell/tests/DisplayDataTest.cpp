@@ -26,11 +26,8 @@ TEST(DisplayText, ValidWithATextAndRoomForBothFades) {
         bool valid;
     };
     const Case cases[] = {
-        {"Welcome", 4.0f, 2.0f, 2.0f, true},
-        {"Welcome", 3.9f, 2.0f, 2.0f, false},
-        {"Welcome", 0.0f, 0.0f, 0.0f, true},
-        {"", 6.0f, 2.0f, 2.0f, false},
-        {"Welcome", 6.0f, 2.0f, 2.0f, true},
+        {"Welcome", 4.0f, 2.0f, 2.0f, true}, {"Welcome", 3.9f, 2.0f, 2.0f, false}, {"Welcome", 0.0f, 0.0f, 0.0f, true},
+        {"", 6.0f, 2.0f, 2.0f, false},       {"Welcome", 6.0f, 2.0f, 2.0f, true},
     };
     for (const Case& c : cases) {
         DisplayText t;
@@ -94,9 +91,11 @@ TEST(NamedGameObjectDatabase, FindsByNameIgnoringCase) {
     EXPECT_TRUE(log.Entries().empty());
 
     EXPECT_EQ(db.GetGameObjectByName(""), nullptr);
-    EXPECT_TRUE(log.Contains("No GameObject found for . Please check the spelling and add it to the database if needed."));
+    EXPECT_TRUE(
+        log.Contains("No GameObject found for . Please check the spelling and add it to the database if needed."));
     EXPECT_EQ(db.GetGameObjectByName("Probe"), nullptr);
-    EXPECT_TRUE(log.Contains("No GameObject found for Probe. Please check the spelling and add it to the database if needed."));
+    EXPECT_TRUE(
+        log.Contains("No GameObject found for Probe. Please check the spelling and add it to the database if needed."));
     EXPECT_EQ(log.Entries().back().level, engine::LogLevel::Warning);
 
     db.namedGameObjects.push_back({"", &unnamed});

@@ -45,8 +45,9 @@ TEST(ScriptableEvent, AnswersFromTheLastRegisteredToTheFirst) {
     EventListener& a = f.Listener("A");
     f.Listener("B");
     f.Listener("C");
-    EXPECT_TRUE(log.Contains("<color=green> GameObject B has REGISTERED to event: MenuOpened "
-                             "(VXA.Events.ScriptableEvent) </color>"));
+    EXPECT_TRUE(
+        log.Contains("<color=green> GameObject B has REGISTERED to event: MenuOpened "
+                     "(VXA.Events.ScriptableEvent) </color>"));
     f.event->RegisterListener(a);
     EXPECT_EQ(f.event->eventListeners().size(), 3u) << "each listener once";
 
@@ -56,8 +57,9 @@ TEST(ScriptableEvent, AnswersFromTheLastRegisteredToTheFirst) {
 
     // Disabling unregisters; enabling registers again at the end.
     a.SetEnabled(false);
-    EXPECT_TRUE(log.Contains("<color=red> GameObject A has UNREGISTERED from event: MenuOpened "
-                             "(VXA.Events.ScriptableEvent) </color>"));
+    EXPECT_TRUE(
+        log.Contains("<color=red> GameObject A has UNREGISTERED from event: MenuOpened "
+                     "(VXA.Events.ScriptableEvent) </color>"));
     f.answered.clear();
     f.event->InvokeEvent();
     EXPECT_EQ(f.answered, (Strings{"C", "B"}));
@@ -138,8 +140,8 @@ TEST(InvokeEventActivation, CallsOnTheChosenHookEveryTime) {
     using Type = InvokeEventActivation::ActicationType;
     struct Case {
         Type type;
-        int afterStart;     // calls after creation and the first frame
-        int afterToggle;    // after disabling and enabling again
+        int afterStart;   // calls after creation and the first frame
+        int afterToggle;  // after disabling and enabling again
     };
     const Case cases[] = {
         {Type::ON_START, 1, 1},

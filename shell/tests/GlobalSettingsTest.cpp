@@ -64,7 +64,7 @@ TEST_F(GlobalSettingsTest, StoredValues) {
         const char* name;
         bool asFloat;
         int stored;
-        bool reads;      // for s_ShowSubtitles (default true)
+        bool reads;  // for s_ShowSubtitles (default true)
         int storedAfter;
     };
     const Case cases[] = {
@@ -77,8 +77,10 @@ TEST_F(GlobalSettingsTest, StoredValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asFloat) Store().SetFloat("s_ShowSubtitles", 0.0f);
-        else Store().SetInt("s_ShowSubtitles", c.stored);
+        if (c.asFloat)
+            Store().SetFloat("s_ShowSubtitles", 0.0f);
+        else
+            Store().SetInt("s_ShowSubtitles", c.stored);
         EXPECT_EQ(GlobalSettings::ShowSubtitles(), c.reads);
         EXPECT_EQ(Store().GetInt("s_ShowSubtitles", 99), c.storedAfter);
     }

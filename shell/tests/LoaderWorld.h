@@ -65,9 +65,8 @@ struct LoaderWorld {
         });
         for (auto [index, name] : {std::pair{2, "MainMenu"}, {3, "Launch"}, {4, "Orbit"}}) {
             const std::string sceneName = name;
-            scenes.AddToBuild(index, sceneName, [sceneName](engine::World& w, engine::Scene) {
-                BuildRigAndPool(w, sceneName);
-            });
+            scenes.AddToBuild(index, sceneName,
+                              [sceneName](engine::World& w, engine::Scene) { BuildRigAndPool(w, sceneName); });
         }
         scenes.LoadScene(0);
         world.RunFrame();

@@ -12,16 +12,16 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "shell/AmbientAudioManager.h"
-#include "shell/IntroCard.h"
-#include "shell/LoaderHandle.h"
-#include "shell/TypeFX.h"
-#include "shell/LoadingSceneAnimation.h"
-#include "shell/LoadingScreenBehaviour.h"
-#include "shell/LoadingText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/AmbientAudioManager.h"
+#include "shell/IntroCard.h"
+#include "shell/LoaderHandle.h"
+#include "shell/LoadingSceneAnimation.h"
+#include "shell/LoadingScreenBehaviour.h"
+#include "shell/LoadingText.h"
+#include "shell/TypeFX.h"
 
 namespace {
 
@@ -380,9 +380,9 @@ TEST(LoadingSceneAnimation, CubesSlideIntoTheGapOneAfterAnother) {
         // Part-way through its 0.1 s the cube stands at the smoothstep blend of the two places.
         w.world.RunUntil([&] { return Time::time() - start >= 0.05f; });
         const float p = (Time::time() - start) / 0.1f;
-        const engine::Vector3 mid = engine::Vector3::Lerp(w.anim->animPositions[static_cast<size_t>(step.from)],
-                                                          w.anim->animPositions[static_cast<size_t>(step.to)],
-                                                          p * p * (3.0f - 2.0f * p));
+        const engine::Vector3 mid =
+            engine::Vector3::Lerp(w.anim->animPositions[static_cast<size_t>(step.from)],
+                                  w.anim->animPositions[static_cast<size_t>(step.to)], p * p * (3.0f - 2.0f * p));
         EXPECT_LT(engine::Vector3::Distance(w.At(step.cube), mid), 1e-4f);
         w.world.RunUntil([&] { return w.anim->currentCubeIndex != step.cube; }, 30);
         EXPECT_EQ(w.At(step.cube), w.anim->animPositions[static_cast<size_t>(step.to)]);

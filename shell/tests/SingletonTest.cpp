@@ -78,9 +78,10 @@ void RunLookupCase(const LookupCase& c) {
 
 TEST(Singleton, LookupWithNoneOneOrTwoPresent) {
     const LookupCase none{"none present", 0, true,
-                          kPrefix + "An instance of shelltest.Manager<0> is needed in the scene, so "
-                                    "'(singleton) shelltest.Manager<0> (engine.Object)' was created with "
-                                    "DontDestroyOnLoad."};
+                          kPrefix +
+                              "An instance of shelltest.Manager<0> is needed in the scene, so "
+                              "'(singleton) shelltest.Manager<0> (engine.Object)' was created with "
+                              "DontDestroyOnLoad."};
     const LookupCase one{"one present", 1, false, kPrefix + "Using instance already created: Placed0"};
     const LookupCase two{"two present", 2, false, kDuplicate};
     RunLookupCase<0>(none);

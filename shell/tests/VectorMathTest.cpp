@@ -112,8 +112,8 @@ TEST(VectorMath, AzimuthTable) {
         observer.transform().SetEulerAngles(c.observerEuler);
         observer.transform().SetLocalScale(c.observerScale);
         target.transform().SetPosition(c.target);
-        EXPECT_NEAR(std::fabs(VectorMath::GetAzimuth(&observer.transform(), &target.transform())),
-                    std::fabs(c.azimuth), 1e-5f);
+        EXPECT_NEAR(std::fabs(VectorMath::GetAzimuth(&observer.transform(), &target.transform())), std::fabs(c.azimuth),
+                    1e-5f);
         if (std::fabs(c.azimuth) < kPi - 1e-3f) {
             EXPECT_NEAR(VectorMath::GetAzimuth(&observer.transform(), &target.transform()), c.azimuth, 1e-5f);
         }
@@ -136,8 +136,7 @@ TEST(Text, WrappedTextCases) {
         {"two words a line", four, 12, "aaaaa bbbbb\nccccc ddddd"},
         {"the first line holds one character less", four, 11, "aaaaa\nbbbbb ccccc\nddddd"},
         {"one word a line", four, 5, "aaaaa\nbbbbb\nccccc\nddddd"},
-        {"a long first word stands alone, no empty line before it", "abcdefghijkl xy z", 5,
-         "abcdefghijkl\nxy z"},
+        {"a long first word stands alone, no empty line before it", "abcdefghijkl xy z", 5, "abcdefghijkl\nxy z"},
         {"a long word in the middle", "ab abcdefghijkl cd", 6, "ab\nabcdefghijkl\ncd"},
         {"a single long word", "abcdefghijkl", 4, "abcdefghijkl"},
         {"double spaces give an empty word", "aaaaa  bbbbb", 8, "aaaaa \nbbbbb"},

@@ -66,11 +66,11 @@ TEST(TwoBoneIK, ReachesGoalsWithinAMillimetreInTheBendPlane) {
         Vector3 normal;
     };
     const std::vector<Case> cases = {
-        {{0.5f, 1.0f, 1.5f}, {1, 0, 0}},     {{1.7f, 1.2f, 0.3f}, {0, 1, 0}},
-        {{0.5f, 2.6f, 0.2f}, {0, 0, 1}},     {{-0.6f, 0.4f, 0.5f}, {0.3f, 1, -0.2f}},
-        {{0.7f, 1.1f, -0.3f}, {0, 1, 0}},    {{0.5f, 1.0f, 1.79f}, {1, 0, 0}},  // nearly straight
-        {{0.5f, 1.25f, 0.05f}, {1, 0, 0}},  // nearly folded (|a - b| = 0.2)
-        {{1.3f, -0.2f, 0.4f}, {-2, 0, 5}},  // a long normal
+        {{0.5f, 1.0f, 1.5f}, {1, 0, 0}},   {{1.7f, 1.2f, 0.3f}, {0, 1, 0}},
+        {{0.5f, 2.6f, 0.2f}, {0, 0, 1}},   {{-0.6f, 0.4f, 0.5f}, {0.3f, 1, -0.2f}},
+        {{0.7f, 1.1f, -0.3f}, {0, 1, 0}},  {{0.5f, 1.0f, 1.79f}, {1, 0, 0}},  // nearly straight
+        {{0.5f, 1.25f, 0.05f}, {1, 0, 0}},                                    // nearly folded (|a - b| = 0.2)
+        {{1.3f, -0.2f, 0.4f}, {-2, 0, 5}},                                    // a long normal
     };
     for (const Case& c : cases) {
         Chain ch;

@@ -214,10 +214,14 @@ TEST(AudioClipLists, FaultsAreLoadErrorsNamingTheEntry) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"Name": "A", "Length": 1.0}, {"Name": "B", "Length": -0.5})", "Clips[1] \"B\": the length -0.5 is negative"},
-        {R"({"Name": "A", "Length": 1.0}, {"Name": "A", "Length": 2.0})", "Clips[1] \"A\": the name is listed more than once"},
-        {R"({"Name": "A", "File": "../Other.wav", "Length": 1.0})", "Clips[0] \"A\": the file is outside the assets folder"},
-        {R"({"Name": "A", "File": "/etc/passwd", "Length": 1.0})", "Clips[0] \"A\": the file is outside the assets folder"},
+        {R"({"Name": "A", "Length": 1.0}, {"Name": "B", "Length": -0.5})",
+         "Clips[1] \"B\": the length -0.5 is negative"},
+        {R"({"Name": "A", "Length": 1.0}, {"Name": "A", "Length": 2.0})",
+         "Clips[1] \"A\": the name is listed more than once"},
+        {R"({"Name": "A", "File": "../Other.wav", "Length": 1.0})",
+         "Clips[0] \"A\": the file is outside the assets folder"},
+        {R"({"Name": "A", "File": "/etc/passwd", "Length": 1.0})",
+         "Clips[0] \"A\": the file is outside the assets folder"},
         {R"({"Name": "", "Length": 1.0})", "Clips[0] \"\": the entry has no name"},
         {R"({"Name": "A", "Length": null})", "Clips[0] \"A\": the length is not finite"},
         {R"({"Name": "A", "Length": 1e6})", "Clips[0] \"A\": the length 1000000 is more than 3600 seconds"},

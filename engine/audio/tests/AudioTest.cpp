@@ -53,11 +53,8 @@ TEST(AudioSource, OneShotsKeepTheSourcePlayingForTheirLengthTimesPitch) {
         int expectedFrames;  // frames of 1/100 s until idle
     };
     const Case cases[] = {
-        {0.0, 0.5, 1.0f, 50},
-        {0.0, 0.5, 2.0f, 25},
-        {0.3, 0.5, 1.0f, 50},  // the longer voice decides
-        {0.8, 0.5, 1.0f, 80},
-        {0.0, 0.6, 0.5f, 120},
+        {0.0, 0.5, 1.0f, 50}, {0.0, 0.5, 2.0f, 25},  {0.3, 0.5, 1.0f, 50},  // the longer voice decides
+        {0.8, 0.5, 1.0f, 80}, {0.0, 0.6, 0.5f, 120},
     };
     for (const Case& c : cases) {
         AudioScene s;

@@ -18,7 +18,11 @@ void ExpectColor(Color got, Color expected, float tol = 1e-5f) {
 }  // namespace
 
 TEST(AnimationCurve, HermiteSegmentsThroughKnownValues) {
-    struct Case { AnimationCurve curve; float time; float expected; };
+    struct Case {
+        AnimationCurve curve;
+        float time;
+        float expected;
+    };
     const Case cases[] = {
         // Flat tangents: the smooth step 3s^2 - 2s^3.
         {AnimationCurve{{0, 0}, {1, 1}}, 0.25f, 0.15625f},
@@ -80,10 +84,14 @@ TEST(Gradient, BlendsColourAndAlphaKeysSeparately) {
     // Colour keys main at 0 and rim at 1; alpha 1 at 0, 0.95 at 0.2, 0 at 1.
     const Color main{1, 0, 0, 1}, rim{0, 0, 1, 1};
     const Gradient g({{main, 0.0f}, {rim, 1.0f}}, {{1.0f, 0.0f}, {0.95f, 0.2f}, {0.0f, 1.0f}});
-    struct Case { float t; Color expected; };
+    struct Case {
+        float t;
+        Color expected;
+    };
     const Case cases[] = {
-        {0.0f, {1, 0, 0, 1}},      {0.1f, {0.9f, 0, 0.1f, 0.975f}}, {0.2f, {0.8f, 0, 0.2f, 0.95f}},
-        {0.6f, {0.4f, 0, 0.6f, 0.475f}}, {1.0f, {0, 0, 1, 0}},      {-3.0f, {1, 0, 0, 1}},
+        {0.0f, {1, 0, 0, 1}},           {0.1f, {0.9f, 0, 0.1f, 0.975f}},
+        {0.2f, {0.8f, 0, 0.2f, 0.95f}}, {0.6f, {0.4f, 0, 0.6f, 0.475f}},
+        {1.0f, {0, 0, 1, 0}},           {-3.0f, {1, 0, 0, 1}},
         {4.0f, {0, 0, 1, 0}},
     };
     for (const Case& c : cases) ExpectColor(g.Evaluate(c.t), c.expected);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
-#include <limits>
 
 using namespace engine;
 
@@ -26,28 +26,64 @@ Culture CommaCulture() {
 }  // namespace
 
 TEST(Format, CustomPatternsOfDoubles) {
-    struct Case { double value; const char* pattern; const char* expected; };
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
     const Case cases[] = {
         // Integers, halves away from zero.
-        {0.0, "0", "0"}, {2.5, "0", "3"}, {3.5, "0", "4"}, {-2.5, "0", "-3"}, {0.5, "0", "1"},
-        {1.4999, "0", "1"}, {12.6, "0", "13"},
+        {0.0, "0", "0"},
+        {2.5, "0", "3"},
+        {3.5, "0", "4"},
+        {-2.5, "0", "-3"},
+        {0.5, "0", "1"},
+        {1.4999, "0", "1"},
+        {12.6, "0", "13"},
         // The decimal form decides halves, not the binary value below them.
-        {0.125, "0.00", "0.13"}, {2.675, "0.00", "2.68"}, {1.235, "0.##", "1.24"}, {12.35, "0.0", "12.4"},
+        {0.125, "0.00", "0.13"},
+        {2.675, "0.00", "2.68"},
+        {1.235, "0.##", "1.24"},
+        {12.35, "0.0", "12.4"},
         // One decimal.
-        {12.34, "0.0", "12.3"}, {0.05, "0.0", "0.1"}, {9.96, "0.0", "10.0"}, {-1.25, "0.0", "-1.3"},
+        {12.34, "0.0", "12.3"},
+        {0.05, "0.0", "0.1"},
+        {9.96, "0.0", "10.0"},
+        {-1.25, "0.0", "-1.3"},
         // Leading zeros.
-        {5, "000", "005"}, {7.5, "000", "008"}, {1234, "000", "1234"}, {-5, "000", "-005"}, {0, "000", "000"},
+        {5, "000", "005"},
+        {7.5, "000", "008"},
+        {1234, "000", "1234"},
+        {-5, "000", "-005"},
+        {0, "000", "000"},
         {359.6, "000", "360"},
         // Groups.
-        {0, "#,##0", "0"}, {999, "#,##0", "999"}, {1000, "#,##0", "1,000"}, {1234567, "#,##0", "1,234,567"},
-        {-1234.5, "#,##0", "-1,235"}, {999999.5, "#,##0", "1,000,000"},
-        {1234.5, "#,##0.00", "1,234.50"}, {0.005, "#,##0.00", "0.01"}, {1234567.891, "#,##0.00", "1,234,567.89"},
+        {0, "#,##0", "0"},
+        {999, "#,##0", "999"},
+        {1000, "#,##0", "1,000"},
+        {1234567, "#,##0", "1,234,567"},
+        {-1234.5, "#,##0", "-1,235"},
+        {999999.5, "#,##0", "1,000,000"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {0.005, "#,##0.00", "0.01"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
         // Optional decimals.
-        {1.0, "0.##", "1"}, {1.5, "0.##", "1.5"}, {1.234, "0.##", "1.23"}, {0.999, "0.##", "1"},
-        {0.5, "#.##", ".5"}, {0, "#", ""}, {0, "#.##", ""},
+        {1.0, "0.##", "1"},
+        {1.5, "0.##", "1.5"},
+        {1.234, "0.##", "1.23"},
+        {0.999, "0.##", "1"},
+        {0.5, "#.##", ".5"},
+        {0, "#", ""},
+        {0, "#.##", ""},
         // Scaling commas, literal text, excess digits at the first placeholder.
-        {1234567, "0,,.0", "1.2"}, {1234567, "#,##0,", "1,235"}, {5, "0 'ft'", "5 ft"}, {5, "\\#0", "#5"},
-        {5, "0k", "5k"}, {123456, "0-0", "12345-6"}, {12.5, ".00", "12.50"}, {-12.5, "~0", "-~13"},
+        {1234567, "0,,.0", "1.2"},
+        {1234567, "#,##0,", "1,235"},
+        {5, "0 'ft'", "5 ft"},
+        {5, "\\#0", "#5"},
+        {5, "0k", "5k"},
+        {123456, "0-0", "12345-6"},
+        {12.5, ".00", "12.50"},
+        {-12.5, "~0", "-~13"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToString(c.value, c.pattern, Inv()), c.expected) << c.value << " with \"" << c.pattern << "\"";
@@ -56,11 +92,16 @@ TEST(Format, CustomPatternsOfDoubles) {
 // Negative values that round to zero print without a minus sign ("0", never "-0");
 // the sign shows only when a written digit is not zero.
 TEST(Format, NegativeValuesRoundingToZeroHaveNoMinusSign) {
-    struct Case { double value; const char* pattern; const char* expected; };
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
     const Case cases[] = {
-        {-0.4, "0", "0"},       {-0.0, "0", "0"},         {-0.004, "0.00", "0.00"}, {-0.001, "0.##", "0"},
-        {-0.049, "0.0", "0.0"}, {-0.001, "#,##0.00", "0.00"}, {-0.4, "000", "000"}, {-0.005, "0.00", "-0.01"},
-        {-0.5, "0", "-1"},      {-0.0, "", "0"},
+        {-0.4, "0", "0"},      {-0.0, "0", "0"},          {-0.004, "0.00", "0.00"},
+        {-0.001, "0.##", "0"}, {-0.049, "0.0", "0.0"},    {-0.001, "#,##0.00", "0.00"},
+        {-0.4, "000", "000"},  {-0.005, "0.00", "-0.01"}, {-0.5, "0", "-1"},
+        {-0.0, "", "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToString(c.value, c.pattern, Inv()), c.expected) << c.value << " with \"" << c.pattern << "\"";
@@ -68,13 +109,23 @@ TEST(Format, NegativeValuesRoundingToZeroHaveNoMinusSign) {
 }
 
 TEST(Format, FloatsUseSevenSignificantDigits) {
-    struct Case { float value; const char* pattern; const char* expected; };
+    struct Case {
+        float value;
+        const char* pattern;
+        const char* expected;
+    };
     const Case cases[] = {
-        {2.675f, "0.00", "2.68"},   {1.005f, "0.00", "1.01"},   {0.1f, "0.##", "0.1"},
-        {-0.75f, "0.##", "-0.75"},  {123456.7f, "0.0", "123456.7"},
+        {2.675f, "0.00", "2.68"},
+        {1.005f, "0.00", "1.01"},
+        {0.1f, "0.##", "0.1"},
+        {-0.75f, "0.##", "-0.75"},
+        {123456.7f, "0.0", "123456.7"},
         // Beyond seven digits a float has no more to say.
         {12345678.0f, "0", "12345680"},
-        {0.1f + 0.2f, "", "0.3"},   {123456.7f, "", "123456.7"}, {1e7f, "", "1E+07"}, {1.5e-6f, "", "1.5E-06"},
+        {0.1f + 0.2f, "", "0.3"},
+        {123456.7f, "", "123456.7"},
+        {1e7f, "", "1E+07"},
+        {1.5e-6f, "", "1.5E-06"},
         {3.0f, "", "3"},
     };
     for (const Case& c : cases)
@@ -96,7 +147,10 @@ TEST(Format, GeneralFormOfDoublesAndIntegers) {
 }
 
 TEST(Format, CompositeStrings) {
-    struct Case { std::string got; const char* expected; };
+    struct Case {
+        std::string got;
+        const char* expected;
+    };
     const DateTime when{2024, 3, 5, 7, 9, 30};
     const Case cases[] = {
         {Format(Inv(), "{0:0}", 179.5f), "180"},
@@ -184,9 +238,10 @@ TEST(Format, ParseExactReadsOnlyTheExactForm) {
     ASSERT_TRUE(leap.has_value());
     EXPECT_EQ(leap->day, 29);
 
-    const char* bad[] = {"3/05/2024 07:09",  "03/05/24 07:09",   "02/30/2024 10:00", "02/29/2023 10:00",
-                         "13/01/2024 10:00", "03/05/2024 24:00", "03/05/2024 07:09 ", "03-05-2024 07:09",
-                         "",                 "03/05/2024 07:6x"};
+    const char* bad[] = {"3/05/2024 07:09",   "03/05/24 07:09",   "02/30/2024 10:00",
+                         "02/29/2023 10:00",  "13/01/2024 10:00", "03/05/2024 24:00",
+                         "03/05/2024 07:09 ", "03-05-2024 07:09", "",
+                         "03/05/2024 07:6x"};
     for (const char* s : bad) EXPECT_FALSE(DateTime::ParseExact(s, "MM/dd/yyyy HH:mm", Inv()).has_value()) << s;
 
     // Written and read back through the same pattern and culture.

@@ -25,16 +25,16 @@ float RotationError(Quaternion a, Quaternion b) {
 }  // namespace
 
 TEST(Quaternion, EulerTurnsVectorsAsTheLeftHandedFrameExpects) {
-    struct Case { Vector3 euler; Vector3 in; Vector3 out; };
+    struct Case {
+        Vector3 euler;
+        Vector3 in;
+        Vector3 out;
+    };
     const Case cases[] = {
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},
-        {{0, 90, 0}, Vector3::right(), Vector3::back()},
-        {{-90, 0, 0}, Vector3::forward(), Vector3::up()},
-        {{0, -90, 0}, Vector3::forward(), Vector3::left()},
-        {{0, 0, 90}, Vector3::up(), Vector3::left()},
-        {{90, 90, 0}, Vector3::forward(), Vector3::down()},
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()}, {{0, 90, 0}, Vector3::forward(), Vector3::right()},
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},     {{0, 90, 0}, Vector3::right(), Vector3::back()},
+        {{-90, 0, 0}, Vector3::forward(), Vector3::up()},  {{0, -90, 0}, Vector3::forward(), Vector3::left()},
+        {{0, 0, 90}, Vector3::up(), Vector3::left()},      {{90, 90, 0}, Vector3::forward(), Vector3::down()},
         {{0, 90, 90}, Vector3::right(), Vector3::up()},
     };
     for (const auto& c : cases) ExpectNear(Quaternion::Euler(c.euler) * c.in, c.out);
@@ -42,8 +42,7 @@ TEST(Quaternion, EulerTurnsVectorsAsTheLeftHandedFrameExpects) {
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     const Quaternion q = Quaternion::Euler(30, 40, 50);
-    const Quaternion composed = Quaternion::Euler(0, 40, 0) * Quaternion::Euler(30, 0, 0) *
-                                Quaternion::Euler(0, 0, 50);
+    const Quaternion composed = Quaternion::Euler(0, 40, 0) * Quaternion::Euler(30, 0, 0) * Quaternion::Euler(0, 0, 50);
     EXPECT_TRUE(q == composed);
 }
 
@@ -86,7 +85,10 @@ TEST(Matrix4x4, TrsInverseAndPoints) {
 }
 
 TEST(Quaternion, EulerReadBackKnownValuesAndPoles) {
-    struct Case { Vector3 euler; Vector3 back; };
+    struct Case {
+        Vector3 euler;
+        Vector3 back;
+    };
     const Case cases[] = {
         {{-10, -20, -30}, {350, 340, 330}},
         {{179, 0, 0}, {1, 180, 180}},  // pitch past the vertical reads as a turned-over heading
@@ -105,7 +107,7 @@ TEST(Quaternion, EulerReadBackKnownValuesAndPoles) {
     }
     // Close to the poles the read-back must still rebuild the same rotation.
     const Vector3 nearPoles[] = {{89.8f, 10, 20}, {89.95f, 10, 20}, {89.99f, 0, 45}, {-89.9f, 100, -50},
-                                 {89.5f, 10, 80}, {-89.999f, 5, 5}, {45, 45, 45}, {300, 200, 100}};
+                                 {89.5f, 10, 80}, {-89.999f, 5, 5}, {45, 45, 45},    {300, 200, 100}};
     for (const Vector3& e : nearPoles) {
         const Quaternion q = Quaternion::Euler(e);
         EXPECT_LT(RotationError(Quaternion::Euler(q.eulerAngles()), q), 2e-6f) << e.x << " " << e.y << " " << e.z;
@@ -113,7 +115,11 @@ TEST(Quaternion, EulerReadBackKnownValuesAndPoles) {
 }
 
 TEST(Quaternion, KnownRotations) {
-    struct Case { const char* what; Quaternion got; Quaternion expected; };
+    struct Case {
+        const char* what;
+        Quaternion got;
+        Quaternion expected;
+    };
     const Quaternion yaw90 = Quaternion::Euler(0, 90, 0);
     const Quaternion negated{-yaw90.x, -yaw90.y, -yaw90.z, -yaw90.w};
     const Case cases[] = {
@@ -123,13 +129,15 @@ TEST(Quaternion, KnownRotations) {
         {"Slerp half", Quaternion::Slerp(Quaternion::identity(), yaw90, 0.5f), Quaternion::Euler(0, 45, 0)},
         {"Slerp quarter", Quaternion::Slerp(Quaternion::identity(), yaw90, 0.25f), Quaternion::Euler(0, 22.5f, 0)},
         {"Slerp clamps", Quaternion::Slerp(Quaternion::identity(), yaw90, 2.0f), yaw90},
-        {"SlerpUnclamped", Quaternion::SlerpUnclamped(Quaternion::identity(), yaw90, 2.0f), Quaternion::Euler(0, 180, 0)},
+        {"SlerpUnclamped", Quaternion::SlerpUnclamped(Quaternion::identity(), yaw90, 2.0f),
+         Quaternion::Euler(0, 180, 0)},
         {"Slerp short way", Quaternion::Slerp(Quaternion::identity(), negated, 0.5f), Quaternion::Euler(0, 45, 0)},
         {"Lerp half", Quaternion::Lerp(Quaternion::identity(), yaw90, 0.5f), Quaternion::Euler(0, 45, 0)},
         {"Lerp short way", Quaternion::Lerp(Quaternion::identity(), negated, 0.5f), Quaternion::Euler(0, 45, 0)},
         {"Lerp clamps", Quaternion::Lerp(Quaternion::identity(), yaw90, -1.0f), Quaternion::identity()},
         {"LookRotation right", Quaternion::LookRotation(Vector3::right()), yaw90},
-        {"LookRotation rolled", Quaternion::LookRotation(Vector3::forward(), Vector3::right()), Quaternion::Euler(0, 0, -90)},
+        {"LookRotation rolled", Quaternion::LookRotation(Vector3::forward(), Vector3::right()),
+         Quaternion::Euler(0, 0, -90)},
         {"LookRotation up", Quaternion::LookRotation(Vector3::up()), Quaternion::Euler(270, 0, 0)},
         {"LookRotation zero", Quaternion::LookRotation(Vector3::zero()), Quaternion::identity()},
         {"LookRotation long", Quaternion::LookRotation({0, 0, 7}, {0, 3, 0}), Quaternion::identity()},
@@ -155,9 +163,15 @@ TEST(Quaternion, KnownRotations) {
 }
 
 TEST(Mathf, RoundingHalvesToEven) {
-    struct Case { float v; float round; int toInt; int floor; int ceil; };
+    struct Case {
+        float v;
+        float round;
+        int toInt;
+        int floor;
+        int ceil;
+    };
     const Case cases[] = {
-        {0.5f, 0, 0, 0, 1},     {1.5f, 2, 2, 1, 2},     {2.5f, 2, 2, 2, 3},   {-0.5f, 0, 0, -1, 0},
+        {0.5f, 0, 0, 0, 1},      {1.5f, 2, 2, 1, 2},      {2.5f, 2, 2, 2, 3},    {-0.5f, 0, 0, -1, 0},
         {-1.5f, -2, -2, -2, -1}, {-2.5f, -2, -2, -3, -2}, {2.4999f, 2, 2, 2, 3}, {2.5001f, 3, 3, 2, 3},
         {-3.7f, -4, -4, -4, -3}, {0.0f, 0, 0, 0, 0},
     };
@@ -170,7 +184,11 @@ TEST(Mathf, RoundingHalvesToEven) {
 }
 
 TEST(Mathf, WrappingAndEasingTables) {
-    struct Case { const char* what; float got; float expected; };
+    struct Case {
+        const char* what;
+        float got;
+        float expected;
+    };
     const Case cases[] = {
         {"Repeat in range", Mathf::Repeat(3.5f, 5), 3.5f},
         {"Repeat past length", Mathf::Repeat(7.5f, 5), 2.5f},
@@ -262,13 +280,13 @@ TEST(Vector3, SlerpTurnsTheDirectionEvenlyAndLerpsTheLength) {
     };
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
-        {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},           // quarter turn, unit
-        {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},   // length 2 -> 4, halfway 3
+        {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},          // quarter turn, unit
+        {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},  // length 2 -> 4, halfway 3
         {{1, 0, 0}, {0, 1, 0}, 1.0f / 3.0f, {std::cos(Mathf::PI / 6), 0.5f, 0}},
-        {{1, 0, 0}, {0, 1, 0}, -1.0f, {1, 0, 0}},          // t clamped
+        {{1, 0, 0}, {0, 1, 0}, -1.0f, {1, 0, 0}},  // t clamped
         {{1, 0, 0}, {0, 1, 0}, 2.0f, {0, 1, 0}},
-        {{0, 0, 0}, {0, 2, 0}, 0.25f, {0, 0.5f, 0}},       // zero vector: Lerp
-        {{0, 3, 0}, {0, 3, 0}, 0.7f, {0, 3, 0}},           // same direction
+        {{0, 0, 0}, {0, 2, 0}, 0.25f, {0, 0.5f, 0}},  // zero vector: Lerp
+        {{0, 3, 0}, {0, 3, 0}, 0.7f, {0, 3, 0}},      // same direction
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t " << c.t << " to (" << c.b.x << ", " << c.b.y << ", " << c.b.z << ")");

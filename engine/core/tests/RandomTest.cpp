@@ -10,7 +10,11 @@ using namespace engine;
 // The sequence is part of the system's repeatability: it must never change
 // between builds or platforms (values computed by an independent implementation).
 TEST(Random, KnownSequencesFromInitState) {
-    struct Case { int start; RandomGenerator::State state; uint32_t draws[3]; };
+    struct Case {
+        int start;
+        RandomGenerator::State state;
+        uint32_t draws[3];
+    };
     const Case cases[] = {
         {42, {0xbdd73226, 0x28efe333, 0x47526757, 0x581ce1ff}, {0x5c5eaed8, 0x0bff281b, 0xdf439eec}},
         {0, {0xe220a839, 0x6e789e6a, 0x06c45d18, 0xf88bb8a8}, {0x1f0da6e0, 0xb52ce0a5, 0x91244785}},

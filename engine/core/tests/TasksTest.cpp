@@ -59,7 +59,9 @@ TEST(Tasks, ADeferredTaskRunsOnceOnTheFirstWaiterAndNeverUnasked) {
     EXPECT_EQ(runs.load(), 1);
 
     bool ran = false;
-    { const auto dropped = Task<void>::Deferred([&] { ran = true; }); }
+    {
+        const auto dropped = Task<void>::Deferred([&] { ran = true; });
+    }
     EXPECT_FALSE(ran);
     const auto bad = Task<int>::Deferred([]() -> int { throw std::runtime_error("later"); });
     EXPECT_THROW(bad.Wait(), std::runtime_error);

@@ -68,11 +68,11 @@ TEST(StrictJson, UnknownMembersAreErrorsAtTheirPlaceOnlyWhenStrict) {
     EXPECT_EQ(ErrorOf([&] { engine::ReadJsonStrict<content::Route>(text, "route.json"); }),
               "route.json: at $.legs[1].stat: unknown member");
     // Strictness reaches into the curve and gradient forms.
-    EXPECT_EQ(ErrorOf([&] {
-                  engine::ReadJsonStrict<content::Route>(
-                      R"({"legs": [{"height": {"keys": [{"time": 0.0, "valu": 1.0}]}}]})");
-              }),
-              "at $.legs[0].height.keys[0].valu: unknown member");
+    EXPECT_EQ(
+        ErrorOf([&] {
+            engine::ReadJsonStrict<content::Route>(R"({"legs": [{"height": {"keys": [{"time": 0.0, "valu": 1.0}]}}]})");
+        }),
+        "at $.legs[0].height.keys[0].valu: unknown member");
     EXPECT_EQ(ErrorOf([&] { engine::ReadJsonStrict<content::Route>(R"({"sky": {"modes": "Fixed"}})"); }),
               "at $.sky.modes: unknown member");
     // A record declared strict is strict in every read.
@@ -88,8 +88,8 @@ TEST(CurveJson, CurveAndGradientRoundTripExactly) {
     content::Route r;
     r.name = "ascent";
     const float inf = std::numeric_limits<float>::infinity();
-    r.legs.push_back({0.5f, engine::AnimationCurve{{0.0f, 1.0f, 0.0f, 2.5f}, {1.0f, 3.0f, -inf, inf},
-                                                   {2.0f, 0.1f, 0.25f, 0.0f}}});
+    r.legs.push_back(
+        {0.5f, engine::AnimationCurve{{0.0f, 1.0f, 0.0f, 2.5f}, {1.0f, 3.0f, -inf, inf}, {2.0f, 0.1f, 0.25f, 0.0f}}});
     r.sky = engine::Gradient({{engine::Color(0.1f, 0.2f, 0.3f, 1.0f), 0.0f}, {engine::Color::black(), 0.7f}},
                              {{1.0f, 0.0f}, {0.2f, 0.4f}}, engine::GradientMode::Fixed);
     const std::string text = engine::WriteJson(r);
@@ -135,9 +135,11 @@ TEST(CurveJson, BadKeysAreErrorsAtTheirPlace) {
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { engine::ReadJson<content::Leg>(c.text); }), c.error);
     const Case gradients[] = {
-        {R"({"sky": {"colorKeys": [{"time": 1.5}]}})", "at $.sky.colorKeys[0].time: a gradient key's time must lie in 0 to 1"},
+        {R"({"sky": {"colorKeys": [{"time": 1.5}]}})",
+         "at $.sky.colorKeys[0].time: a gradient key's time must lie in 0 to 1"},
         {R"({"sky": {"alphaKeys": [{"alpha": null}]}})", "at $.sky.alphaKeys[0].alpha: expected a finite number"},
-        {R"({"sky": {"colorKeys": [{"color": {"r": null}}]}})", "at $.sky.colorKeys[0].color: colour channels must be finite"},
+        {R"({"sky": {"colorKeys": [{"color": {"r": null}}]}})",
+         "at $.sky.colorKeys[0].color: colour channels must be finite"},
         {R"({"sky": {"mode": "Stepped"}})", "at $.sky.mode: expected \"Blend\" or \"Fixed\", found \"Stepped\""},
         {R"({"sky": {"mode": 1}})", "at $.sky.mode: expected a string, found an integer"},
     };

@@ -69,9 +69,9 @@ TEST(FileLimits, TemporariesOfADeadWriterGoAtTheNextWriteOfTheSameFile) {
 
     engine::WriteFileAtomically(dir.path() / "trace.csv", std::string_view("whole"));
     EXPECT_FALSE(fs::exists(dir.path() / ("trace.csv.tmp-" + dead + "-0")));
-    EXPECT_TRUE(fs::exists(dir.path() / ("trace.csv.tmp-" + live + "-3")));   // its writer still runs
-    EXPECT_TRUE(fs::exists(dir.path() / ("other.csv.tmp-" + dead + "-0")));   // another file's
-    EXPECT_TRUE(fs::exists(dir.path() / "trace.csv.tmp-notes"));              // not a temporary's name
+    EXPECT_TRUE(fs::exists(dir.path() / ("trace.csv.tmp-" + live + "-3")));  // its writer still runs
+    EXPECT_TRUE(fs::exists(dir.path() / ("other.csv.tmp-" + dead + "-0")));  // another file's
+    EXPECT_TRUE(fs::exists(dir.path() / "trace.csv.tmp-notes"));             // not a temporary's name
     EXPECT_EQ(engine::ReadTextFile(dir.path() / "trace.csv"), "whole");
 }
 

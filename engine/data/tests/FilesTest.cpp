@@ -44,10 +44,10 @@ TEST(ResolveInside, AcceptsNamesInsideAndRejectsEveryWayOut) {
     const fs::path root = temp.path() / "data";
     fs::create_directories(root / "Replays");
     fs::create_directories(temp.path() / "outside");
-    fs::create_symlink(temp.path() / "outside", root / "escape");        // a folder link out
-    fs::create_symlink(root / "Replays", root / "inner");                // a link that stays inside
+    fs::create_symlink(temp.path() / "outside", root / "escape");               // a folder link out
+    fs::create_symlink(root / "Replays", root / "inner");                       // a link that stays inside
     fs::create_symlink(temp.path() / "outside" / "new.gz", root / "dangling");  // a write would land outside
-    fs::create_symlink("../../outside", root / "Replays" / "up");        // relative link out
+    fs::create_symlink("../../outside", root / "Replays" / "up");               // relative link out
 
     EXPECT_EQ(engine::ResolveInside(root, "BestScoresJSON.json"), root / "BestScoresJSON.json");
     EXPECT_EQ(engine::ResolveInside(root, "Replays/flight 1.gz"), root / "Replays" / "flight 1.gz");

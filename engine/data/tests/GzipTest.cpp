@@ -84,8 +84,8 @@ TEST(Gzip, RejectsTruncatedGarbageAndWrongFormats) {
     const Bytes good = engine::GzipCompress(text);
 
     // Every cut of the stream is refused, including those that lose only the trailer.
-    for (const std::size_t keep : {std::size_t{1}, std::size_t{9}, std::size_t{10}, good.size() / 2,
-                                   good.size() - 8, good.size() - 4, good.size() - 1}) {
+    for (const std::size_t keep : {std::size_t{1}, std::size_t{9}, std::size_t{10}, good.size() / 2, good.size() - 8,
+                                   good.size() - 4, good.size() - 1}) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
         const std::string error = DecompressError(cut);
         EXPECT_NE(error.find("truncated"), std::string::npos) << keep << ": " << error;

@@ -41,8 +41,8 @@ struct Flight {
     std::int64_t Big = 0;
     std::uint32_t Flags = 0;
 };
-SHUTTLE_JSON_RECORD(Flight, Name, Runway, HacSide, LastPhase, Corridor, TurnAngle, AirWind, Samples,
-                    Counters, Big, Flags)
+SHUTTLE_JSON_RECORD(Flight, Name, Runway, HacSide, LastPhase, Corridor, TurnAngle, AirWind, Samples, Counters, Big,
+                    Flags)
 
 // Keys that differ from the member names, declared with a hand-written field list.
 struct Visibility {
@@ -89,14 +89,13 @@ std::string ExpectFailure(const std::string& text) {
 TEST(Json, NestedRecordRoundTripsWithExactTextAndKeyOrder) {
     const demo::Flight f = MakeFlight();
     const std::string text = engine::WriteJson(f);
-    EXPECT_EQ(text,
-              R"({"Name":"Kennedy \"33\"","Runway":2,"HacSide":1,"LastPhase":2,"Corridor":true,)"
-              R"("TurnAngle":0.1,"AirWind":{"Direction":270.0,"Speed":15.5},)"
-              R"("Samples":[{"time":0.5,"position":{"x":1.0,"y":2.0,"z":-3.25},)"
-              R"("rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}},)"
-              R"({"time":0.3333333333333333,"position":{"x":1e-07,"y":3e+38,"z":0.0},)"
-              R"("rotation":{"x":0.5,"y":0.5,"z":0.5,"w":0.5}}],)"
-              R"("Counters":[1,-2,3],"Big":-1099511627776,"Flags":4000000000})");
+    EXPECT_EQ(text, R"({"Name":"Kennedy \"33\"","Runway":2,"HacSide":1,"LastPhase":2,"Corridor":true,)"
+                    R"("TurnAngle":0.1,"AirWind":{"Direction":270.0,"Speed":15.5},)"
+                    R"("Samples":[{"time":0.5,"position":{"x":1.0,"y":2.0,"z":-3.25},)"
+                    R"("rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}},)"
+                    R"({"time":0.3333333333333333,"position":{"x":1e-07,"y":3e+38,"z":0.0},)"
+                    R"("rotation":{"x":0.5,"y":0.5,"z":0.5,"w":0.5}}],)"
+                    R"("Counters":[1,-2,3],"Big":-1099511627776,"Flags":4000000000})");
 
     const demo::Flight back = engine::ReadJson<demo::Flight>(text);
     EXPECT_EQ(back.Name, f.Name);
@@ -159,14 +158,14 @@ TEST(Json, IntegersAndFloatsStayDistinct) {
         {R"({"Flags":4294967296})", false},
         {R"({"LastPhase":255})", true},
         {R"({"LastPhase":256})", false},
-        {R"({"HacSide":2})", false},   // outside the declared range
+        {R"({"HacSide":2})", false},  // outside the declared range
         {R"({"HacSide":-1})", false},
         {R"({"TurnAngle":3})", true},  // an integer is a fine float
         {R"({"TurnAngle":-1.5e-3})", true},
-        {R"({"TurnAngle":1e39})", false},  // too large for a float
+        {R"({"TurnAngle":1e39})", false},          // too large for a float
         {R"({"TurnAngle":3.4028235e+38})", true},  // the largest float as it is written
         {R"({"TurnAngle":-3.4028235e+38})", true},
-        {R"({"TurnAngle":3.40282356e+38})", true},  // still rounds to the largest float
+        {R"({"TurnAngle":3.40282356e+38})", true},   // still rounds to the largest float
         {R"({"TurnAngle":3.40282357e+38})", false},  // past half a step: rounds to infinity
         {R"({"TurnAngle":"1.0"})", false},
         {R"({"Corridor":1})", false},
@@ -204,8 +203,7 @@ TEST(Json, NonFiniteFloatsAreWrittenAsNullAndReadBackAsNaN) {
 }
 
 TEST(Json, ErrorsNameThePlaceAndLeaveNoPartialResult) {
-    const std::string message =
-        ExpectFailure(R"({"Name":"x","Samples":[{"time":1},{"position":{"x":"far"}}]})");
+    const std::string message = ExpectFailure(R"({"Name":"x","Samples":[{"time":1},{"position":{"x":"far"}}]})");
     EXPECT_NE(message.find("flight.json"), std::string::npos) << message;
     EXPECT_NE(message.find("$.Samples[1].position.x"), std::string::npos) << message;
     EXPECT_NE(message.find("expected a number, found string"), std::string::npos) << message;
@@ -223,8 +221,14 @@ TEST(Json, ErrorsNameThePlaceAndLeaveNoPartialResult) {
 }
 
 TEST(Json, InvalidTextIsAClearError) {
-    const char* texts[] = {"", "{", R"({"Runway":1,})", R"({"Runway":1} x)", "// note\n{}",
-                           R"({"Name":"\ud800"})", "NaN", R"({"TurnAngle":Infinity})"};
+    const char* texts[] = {"",
+                           "{",
+                           R"({"Runway":1,})",
+                           R"({"Runway":1} x)",
+                           "// note\n{}",
+                           R"({"Name":"\ud800"})",
+                           "NaN",
+                           R"({"TurnAngle":Infinity})"};
     for (const char* text : texts) {
         try {
             (void)engine::ReadJson<demo::Flight>(text, "broken.json");

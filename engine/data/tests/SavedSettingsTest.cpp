@@ -1,7 +1,7 @@
 #include "engine/data/SavedSettings.h"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,8 +66,9 @@ TEST(SavedSettings, KeepsIntsAndFloatsApartAndSavesOnlyWhenAsked) {
 TEST(SavedSettings, CorruptFileIsLoggedAndKeptAside) {
     const TempFolder temp;
     const fs::path file = temp.path() / "settings.json";
-    const std::string corrupt[] = {"{\"HourOfDay\":7", "[1,2]", "{\"HourOfDay\":\"seven\"}",
-                                   "{\"s_GyroRotate\":true}", "{\"big\":99999999999}", "\x1f\x8b garbage"};
+    const std::string corrupt[] = {"{\"HourOfDay\":7",          "[1,2]",
+                                   "{\"HourOfDay\":\"seven\"}", "{\"s_GyroRotate\":true}",
+                                   "{\"big\":99999999999}",     "\x1f\x8b garbage"};
     int n = 0;
     for (const std::string& text : corrupt) {
         ++n;

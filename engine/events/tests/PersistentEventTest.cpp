@@ -172,7 +172,8 @@ TEST_F(PersistentEvents, OnlyRegisteredOperationsWithTheirLiteralKindLoad) {
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"OnCompleteEvent": [{"target": "Hatch", "type": "Test.Door",
-            "operation": "Ping"}, )") + c.call + "]}";
+            "operation": "Ping"}, )") +
+                                 c.call + "]}";
         std::string error;
         try {
             (void)engine::ReadJson<demo::Mission>(text, "m.json");  // calls are strict in any read
@@ -195,7 +196,8 @@ TEST_F(PersistentEvents, EventsRoundTripThroughJson) {
     m.OnCompleteEvent.AddPersistentCall(engine::PersistentCall("Rig/Left", "Test.Door", "Open", true));
     m.OnCompleteEvent.AddPersistentCall(engine::PersistentCall("Rig/Left", "Test.Door", "Scale", 0.5f));
     m.OnCompleteEvent.AddPersistentCall(engine::PersistentCall("Rig/Left", "Test.Door", "Label", std::string("a\"b")));
-    m.OnCompleteEvent.AddPersistentCall(engine::PersistentCall("@Test.SceneLoader", "Test.SceneLoader", "LoadScene", 2));
+    m.OnCompleteEvent.AddPersistentCall(
+        engine::PersistentCall("@Test.SceneLoader", "Test.SceneLoader", "LoadScene", 2));
     m.OnCompleteEvent.AddPersistentCall(engine::PersistentCall("Rig/Left", "Test.Door", "Ping"));
     const std::string text = engine::WriteJson(m);
     const auto back = engine::ReadJsonStrict<demo::Mission>(text);

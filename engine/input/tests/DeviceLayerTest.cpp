@@ -59,18 +59,17 @@ TEST(Controls, ValuesAreCheckedByKind) {
         bool ok;
     };
     const Case cases[] = {
-        {"key.space", 1.0f, true},        {"key.space", 0.5f, false},    {"right.trigger", 1.0f, true},
-        {"right.trigger", 1.01f, false},  {"right.trigger", -0.1f, false}, {"left.stick.x", -1.0f, true},
-        {"left.stick.x", -1.5f, false},   {"head.position.y", 1.7f, true}, {"mouse.x", 1920.0f, true},
-        {"left.tracking", 2.0f, true},    {"left.tracking", 3.0f, false},  {"head.presence", 0.5f, false},
+        {"key.space", 1.0f, true},         {"key.space", 0.5f, false},      {"right.trigger", 1.0f, true},
+        {"right.trigger", 1.01f, false},   {"right.trigger", -0.1f, false}, {"left.stick.x", -1.0f, true},
+        {"left.stick.x", -1.5f, false},    {"head.position.y", 1.7f, true}, {"mouse.x", 1920.0f, true},
+        {"left.tracking", 2.0f, true},     {"left.tracking", 3.0f, false},  {"head.presence", 0.5f, false},
         {"mouse.y", std::nanf(""), false},
     };
     for (const Case& c : cases) {
         const std::string problem = CheckControlValue(*FindControl(c.control), c.value);
         EXPECT_EQ(problem.empty(), c.ok) << c.control << " " << c.value << ": " << problem;
     }
-    EXPECT_EQ(CheckControlValue(*FindControl("right.trigger"), 1.5f),
-              "1.5 is out of range for right.trigger (0 to 1)");
+    EXPECT_EQ(CheckControlValue(*FindControl("right.trigger"), 1.5f), "1.5 is out of range for right.trigger (0 to 1)");
 }
 
 TEST_F(DeviceLayer, ReadHappensBeforeFrameUpdatesAndEdgesLastOneRead) {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/data/Files.h"
 #include "engine/input/InputRecorder.h"
@@ -23,8 +23,9 @@ using namespace engine;
 
 std::filesystem::path TempFolder() {
     const char* persistent = std::getenv("SHUTTLE_PERSISTENT_DIR");
-    std::filesystem::path folder = persistent ? std::filesystem::path(persistent) / "input-trace-test"
-                                              : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-input-trace-test");
+    std::filesystem::path folder =
+        persistent ? std::filesystem::path(persistent) / "input-trace-test"
+                   : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-input-trace-test");
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -64,13 +65,14 @@ TEST(Trace, BadFilesAreRefusedWithThePlaceNamed) {
          "at $.events: expected an array"},
         {"no time", Wrap(R"({"control": "key.a", "value": 1})"), "at $.events[0].t: each event needs a time"},
         {"negative time", Wrap(R"({"t": -1, "control": "key.a", "value": 1})"), "at $.events[0].t:"},
-        {"time as text", Wrap(R"({"t": "0", "control": "key.a", "value": 1})"),
-         "at $.events[0].t: expected a number"},
-        {"time goes back", Wrap(R"({"t": 1, "control": "key.a", "value": 1}, {"t": 0.5, "control": "key.a", "value": 0})"),
+        {"time as text", Wrap(R"({"t": "0", "control": "key.a", "value": 1})"), "at $.events[0].t: expected a number"},
+        {"time goes back",
+         Wrap(R"({"t": 1, "control": "key.a", "value": 1}, {"t": 0.5, "control": "key.a", "value": 0})"),
          "at $.events[1].t: the time goes back (0.5 after 1.0)"},
         {"unknown control", Wrap(R"({"t": 0, "control": "right.trigger2", "value": 1})"),
          "at $.events[0].control: there is no input control named \"right.trigger2\""},
-        {"no value", Wrap(R"({"t": 0, "control": "key.a"})"), "at $.events[0]: the event sets key.a but has no \"value\""},
+        {"no value", Wrap(R"({"t": 0, "control": "key.a"})"),
+         "at $.events[0]: the event sets key.a but has no \"value\""},
         {"null value", Wrap(R"({"t": 0, "control": "mouse.x", "value": null})"),
          "at $.events[0].value: the value of mouse.x must be a finite number"},
         {"value out of range", Wrap(R"({"t": 0, "control": "right.trigger", "value": 1.5})"),
@@ -80,7 +82,8 @@ TEST(Trace, BadFilesAreRefusedWithThePlaceNamed) {
         {"both kinds", Wrap(R"({"t": 0, "control": "key.a", "value": 1, "joysticks": []})"),
          "at $.events[0]: each event has either"},
         {"neither kind", Wrap(R"({"t": 0})"), "at $.events[0]: each event has either"},
-        {"joystick names not text", Wrap(R"({"t": 0, "joysticks": [1]})"), "at $.events[0].joysticks[0]: expected a string"},
+        {"joystick names not text", Wrap(R"({"t": 0, "joysticks": [1]})"),
+         "at $.events[0].joysticks[0]: expected a string"},
     };
     for (const Case& c : cases) {
         try {

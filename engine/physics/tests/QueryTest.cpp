@@ -66,11 +66,12 @@ TEST_F(Queries, RaycastAllIsOrderedByDistanceWithOneHitPerCollider) {
     EXPECT_EQ(names(hits), (std::vector<std::string>{"a", "ball", "c"}));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::forward()).size(), 3u);
-    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vector3::forward(), 100.0f, Physics::AllLayers,
-                                  QueryTriggerInteraction::Collide)
-                  .size(),
-              4u);
-    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, Vector3::forward(), 10.0f)), (std::vector<std::string>{"a", "ball"}));
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 0, 0}, Vector3::forward(), 100.0f, Physics::AllLayers, QueryTriggerInteraction::Collide)
+            .size(),
+        4u);
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, Vector3::forward(), 10.0f)),
+              (std::vector<std::string>{"a", "ball"}));
 }
 
 TEST_F(Queries, ShapesAreHitWhereTheirGeometryIs) {

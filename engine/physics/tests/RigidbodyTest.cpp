@@ -329,11 +329,10 @@ TEST_F(RigidbodyDynamics, ExplosionForceFallsLinearlyToZeroAtTheRadius) {
         Vector3 expected;  // velocity after one step of 1 s with force 10, radius 4
     };
     const Case cases[] = {
-        {{1.0f, 0.0f, 0.0f}, 0.0f, {7.5f, 0.0f, 0.0f}},
-        {{0.0f, 0.0f, -2.0f}, 0.0f, {0.0f, 0.0f, -5.0f}},
+        {{1.0f, 0.0f, 0.0f}, 0.0f, {7.5f, 0.0f, 0.0f}},  {{0.0f, 0.0f, -2.0f}, 0.0f, {0.0f, 0.0f, -5.0f}},
         {{0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 10.0f, 0.0f}},  // at the centre: straight up
-        {{0.0f, 2.0f, 0.0f}, 1.0f, {0.0f, 2.5f, 0.0f}},    // centre moved down by 1
-        {{4.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},    // at the radius
+        {{0.0f, 2.0f, 0.0f}, 1.0f, {0.0f, 2.5f, 0.0f}},   // centre moved down by 1
+        {{4.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},   // at the radius
         {{0.0f, 9.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {

@@ -113,7 +113,7 @@ TEST(ParticleSystem, PlayStopClearAndLifetime) {
     ps.Stop(false);
     EXPECT_TRUE(ps.isPlaying());  // particles still alive
     EXPECT_FALSE(ps.isEmitting());
-    ps.Simulate(0.2f);            // 0.4 s simulated
+    ps.Simulate(0.2f);  // 0.4 s simulated
     EXPECT_TRUE(ps.IsAlive());
     ps.Simulate(0.1f);
     EXPECT_FALSE(ps.isPlaying());

@@ -50,8 +50,8 @@ TEST_F(CpuCompute, RadiusSearchAppendsWhatTheFilterKeepsUpToTheCapacity) {
     };
     const Case cases[] = {{static_cast<int>(pts.size()), -1, expected.size()},
                           {100, -1, 100},
-                          {110, 100, 100},     // guard records 100..109 stay
-                          {100, 1000, 100}};   // a capacity above the count is held to it
+                          {110, 100, 100},    // guard records 100..109 stay
+                          {100, 1000, 100}};  // a capacity above the count is held to it
     for (const Case& cs_ : cases) {
         SCOPED_TRACE(cs_.count);
         ComputeBuffer out(cs_.count, 28, ComputeBufferType::Append);
@@ -84,8 +84,8 @@ TEST_F(CpuCompute, CopyCountAndBufferErrorsChangeNothing) {
     EXPECT_EQ(a, (std::vector<int32_t>{7, 1, 0, 0}));
 
     LogCapture log;
-    EXPECT_FALSE(ComputeBuffer::CopyCount(append, args, 16));     // past the end
-    EXPECT_FALSE(ComputeBuffer::CopyCount(args, append, 0));      // no counter
+    EXPECT_FALSE(ComputeBuffer::CopyCount(append, args, 16));         // past the end
+    EXPECT_FALSE(ComputeBuffer::CopyCount(args, append, 0));          // no counter
     EXPECT_FALSE(args.SetData(std::vector<int32_t>{9, 9, 9, 9, 9}));  // one int too many
     EXPECT_FALSE(args.SetData(std::vector<int32_t>{9}, 4));
     EXPECT_FALSE(args.SetCounterValue(1));
@@ -117,9 +117,9 @@ TEST_F(CpuCompute, BadDispatchesRunNothing) {
     EXPECT_FALSE(cs->Dispatch(0, 1, 1, 1));  // "data" not bound
     untouched();
     cs->SetBuffer(0, "data", data);
-    EXPECT_FALSE(cs->Dispatch(1, 1, 1, 1));       // no kernel 1
-    EXPECT_FALSE(cs->Dispatch(0, 0, 1, 1));       // zero groups
-    EXPECT_FALSE(cs->Dispatch(0, 65536, 1, 1));   // over the limit
+    EXPECT_FALSE(cs->Dispatch(1, 1, 1, 1));      // no kernel 1
+    EXPECT_FALSE(cs->Dispatch(0, 0, 1, 1));      // zero groups
+    EXPECT_FALSE(cs->Dispatch(0, 65536, 1, 1));  // over the limit
     untouched();
     {
         ComputeBuffer gone(4, 4);

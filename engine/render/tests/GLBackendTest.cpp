@@ -1,17 +1,17 @@
 // The GL backend draws real pixels offscreen. Skipped (with the reason) where
 // no EGL device is available.
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 
 namespace engine {
@@ -26,12 +26,12 @@ std::unique_ptr<GLBackend> MakeBackend() {
     return gl;
 }
 
-#define REQUIRE_GL(var)                                                  \
-    auto var = MakeBackend();                                            \
-    if (!var) {                                                          \
-        std::string why;                                                 \
-        GLBackend::Create(&why);                                         \
-        GTEST_SKIP() << why;                                             \
+#define REQUIRE_GL(var)          \
+    auto var = MakeBackend();    \
+    if (!var) {                  \
+        std::string why;         \
+        GLBackend::Create(&why); \
+        GTEST_SKIP() << why;     \
     }
 
 // An orthographic camera 2 units high at the origin looking along +z, and a
@@ -110,7 +110,8 @@ TEST(GLBackend, TextureTimesVertexColourIntoARenderTextureAndPNG) {
     EXPECT_EQ(inside.g, 255);
     EXPECT_EQ(inside.b, 0);
 
-    const auto file = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_gl_triangle.png");
+    const auto file =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_gl_triangle.png");
     std::string error;
     ASSERT_TRUE(rendered->SavePNG(file, &error)) << error;
     auto back = Texture2D::LoadPNG(file, &error);

@@ -1,12 +1,12 @@
 // Compute and procedural drawing on the GL device, checked against the CPU reference
 // device. Skipped (with the reason) where no EGL device or no 4.5 context exists.
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
@@ -15,11 +15,11 @@
 #include "engine/render/ComputeBuffer.h"
 #include "engine/render/ComputeShader.h"
 #include "engine/render/GLBackend.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture3D.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/tests/ComputeFixture.h"
 #include "engine/runtime/World.h"
 
@@ -103,8 +103,7 @@ TEST(GLCompute, RadiusSearchAgreesWithTheCpuFilterAndTheReferenceDevice) {
     ASSERT_EQ(gpu.count, static_cast<int64_t>(expected.size()));
     EXPECT_EQ(SortedIndices(gpu.rows), SortedIndices(expected));
     // Each row is the record itself, all seven floats.
-    for (const auto& p : gpu.rows)
-        EXPECT_EQ(std::memcmp(&p, &pts[static_cast<size_t>(p.index)], 28), 0);
+    for (const auto& p : gpu.rows) EXPECT_EQ(std::memcmp(&p, &pts[static_cast<size_t>(p.index)], 28), 0);
 
     // The CPU reference device gives the same rows.
     w.render.reset();
@@ -244,7 +243,8 @@ TEST(GLCompute, ReadbackIsDoneWithinTwoFramesAndErrsOnAReleasedBuffer) {
 
 // A compute shader folder of its own: the real shaders plus broken ones.
 struct ShaderFolder {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_gl_compute_assets");
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-shuttle_gl_compute_assets");
     ShaderFolder() {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "shaders" / "Test");
@@ -262,8 +262,9 @@ struct ShaderFolder {
 TEST(GLCompute, BadShadersAndBindingsDispatchNothing) {
     REQUIRE_GL_COMPUTE(w);
     ShaderFolder folder;
-    folder.Write("Test/Broken.comp", "#pragma kernel CSMain\nlayout(local_size_x = 1) in;\n"
-                                     "void main() { undefined_function(); }\n");
+    folder.Write("Test/Broken.comp",
+                 "#pragma kernel CSMain\nlayout(local_size_x = 1) in;\n"
+                 "void main() { undefined_function(); }\n");
     folder.Write("Test/BadPragma.comp", "#pragma kernel\n");
     LogCapture log;
     EXPECT_FALSE(ComputeShader::Find("Test/Missing"));

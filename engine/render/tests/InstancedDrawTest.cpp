@@ -53,7 +53,8 @@ TEST(DrawMeshInstanced, OneRecordPerCallInEveryCameraThatSeesTheLayer) {
     b.AddComponent<Camera>().SetCullingMask(LayerBit(3));
     auto& d = world.CreateObject("Drawer").AddComponent<Drawer>();
     for (int i = 0; i < 5; ++i)
-        d.matrices.push_back(Matrix4x4::TRS(Vector3{static_cast<float>(i), 0, 0}, Quaternion::identity(), Vector3::one()));
+        d.matrices.push_back(
+            Matrix4x4::TRS(Vector3{static_cast<float>(i), 0, 0}, Quaternion::identity(), Vector3::one()));
     d.count = 3;
     world.RunFrame();
     const auto& rec = rs.recording()->instancedDraws();

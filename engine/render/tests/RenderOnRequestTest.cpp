@@ -7,8 +7,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
 
 namespace engine {

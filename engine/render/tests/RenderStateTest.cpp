@@ -13,8 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkySystem.h"
 #include "engine/runtime/World.h"
 
@@ -138,8 +138,8 @@ TEST(SkinnedMeshBake, TheBakedMeshHoldsTheBlendShapedVertices) {
     ASSERT_TRUE(mesh->AddBlendShapeFrame("raise", 50.0f, raise));
     SkinnedMeshRenderer& r = world.CreateObject("Face").AddComponent<SkinnedMeshRenderer>();
     r.SetSharedMesh(mesh);
-    r.SetBlendShapeWeight(0, 50.0f);   // half of smile
-    r.SetBlendShapeWeight(1, 25.0f);   // half of raise (frame weight 50)
+    r.SetBlendShapeWeight(0, 50.0f);  // half of smile
+    r.SetBlendShapeWeight(1, 25.0f);  // half of raise (frame weight 50)
 
     Mesh baked("baked");
     const uint64_t id = baked.id();

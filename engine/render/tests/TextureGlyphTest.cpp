@@ -1,10 +1,10 @@
 // PNG images and glyph atlases.
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture.h"
@@ -14,8 +14,8 @@ namespace {
 
 TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
     Texture2D t(3, 2);
-    t.SetPixel32(0, 0, {255, 0, 0, 255});    // lower left
-    t.SetPixel32(2, 1, {0, 0, 255, 128});    // upper right, half transparent
+    t.SetPixel32(0, 0, {255, 0, 0, 255});  // lower left
+    t.SetPixel32(2, 1, {0, 0, 255, 128});  // upper right, half transparent
     const auto bytes = t.EncodeToPNG();
     ASSERT_FALSE(bytes.empty());
     auto back = Texture2D::DecodePNG(bytes);
@@ -109,8 +109,8 @@ TEST(GlyphAtlas, RectanglesDoNotOverlap) {
     const auto& gl = atlas->glyphs();
     for (size_t i = 0; i < gl.size(); ++i)
         for (size_t j = i + 1; j < gl.size(); ++j)
-            EXPECT_FALSE(gl[i].uvRect.Overlaps(gl[j].uvRect)) << static_cast<uint32_t>(gl[i].code) << " "
-                                                               << static_cast<uint32_t>(gl[j].code);
+            EXPECT_FALSE(gl[i].uvRect.Overlaps(gl[j].uvRect))
+                << static_cast<uint32_t>(gl[i].code) << " " << static_cast<uint32_t>(gl[j].code);
     // In a monospaced face every advance is the same; the block is solid in its middle.
     EXPECT_FLOAT_EQ(atlas->Find(U'0')->advance, atlas->Find(U'A')->advance);
     const GlyphInfo& block = *atlas->Find(U'\u2588');

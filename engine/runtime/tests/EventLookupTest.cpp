@@ -22,7 +22,7 @@ TEST(Events, RemovalRemovesOnlyTheSameOwnerAndMember) {
     e.Add(&x, &Listener::OnA);
     e.Add(&x, &Listener::OnB);
     e.Add(&y, &Listener::OnA);
-    e.Add(&x, &Listener::OnA);  // twice
+    e.Add(&x, &Listener::OnA);                  // twice
     EXPECT_TRUE(e.Remove(&x, &Listener::OnA));  // the last one added
     EXPECT_FALSE(e.Remove(&y, &Listener::OnB));
     e.Raise(1);

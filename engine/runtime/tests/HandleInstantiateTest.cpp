@@ -87,8 +87,14 @@ struct Wiring : Component {
 
     Wiring() = default;
     Wiring(const Wiring& o)
-        : Component(o), childObject(o.childObject), childPart(o.childPart), childTransform(o.childTransform),
-          outside(o.outside), rawSibling(o.rawSibling), parts(o.parts), payload(o.payload) {}
+        : Component(o),
+          childObject(o.childObject),
+          childPart(o.childPart),
+          childTransform(o.childTransform),
+          outside(o.outside),
+          rawSibling(o.rawSibling),
+          parts(o.parts),
+          payload(o.payload) {}
 
     void RemapReferences(const RemapTable& t) override {
         t.Remap(childObject);

@@ -128,8 +128,8 @@ std::vector<Case> Cases() {
             "C.LateUpdate"}},
           {[](Ctx& c) { Destroy(c["p"]); }, {}},
           {Frame,
-           {"P.FixedUpdate", "C.FixedUpdate", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate",
-            "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}}}},
+           {"P.FixedUpdate", "C.FixedUpdate", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
+            "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}}}},
         {"a parent's deactivation reaches its children; a child off by itself stays off",
          {{[](Ctx& c) {
                c.Make("p").AddComponent<Recorder>(c.t, "P");
@@ -148,8 +148,7 @@ std::vector<Case> Cases() {
            {"A.Awake", "A.OnEnable"}},
           {Frame, {"A.Start", "A.FixedUpdate", "A.Update", "Y.Awake", "Y.OnEnable", "A.LateUpdate"}},
           {Frame,
-           {"Y.Start", "A.FixedUpdate", "Y.FixedUpdate", "A.Update", "Y.Update", "A.LateUpdate",
-            "Y.LateUpdate"}}}},
+           {"Y.Start", "A.FixedUpdate", "Y.FixedUpdate", "A.Update", "Y.Update", "A.LateUpdate", "Y.LateUpdate"}}}},
         {"immediate destruction runs the hooks at once",
          {{[](Ctx& c) { c.Make("a").AddComponent<Recorder>(c.t, "A"); }, {"A.Awake", "A.OnEnable"}},
           {[](Ctx& c) { DestroyImmediate(c["a"]); }, {"A.OnDisable", "A.OnDestroy"}},

@@ -124,17 +124,18 @@ TEST(Loop, PhaseOrderServicesAndRenderHook) {
     struct Probe : Component {
         std::vector<std::string>* t = nullptr;
         std::string id;
-        void FixedUpdate() override { t->push_back(id + ".FixedUpdate dt=" + (Time::inFixedTimeStep() ? "fixed" : "?")); }
+        void FixedUpdate() override {
+            t->push_back(id + ".FixedUpdate dt=" + (Time::inFixedTimeStep() ? "fixed" : "?"));
+        }
         void Update() override { t->push_back(id + ".Update"); }
         void LateUpdate() override { t->push_back(id + ".LateUpdate"); }
-        void OnPostRender(Camera* camera) override {
-            t->push_back(id + ".OnPostRender " + (camera ? "cam" : "null"));
-        }
+        void OnPostRender(Camera* camera) override { t->push_back(id + ".OnPostRender " + (camera ? "cam" : "null")); }
     };
     auto& a = world.CreateObject("a").AddComponent<Probe>();
     a.t = &t;
     a.id = "A";
-    world.AddService(LoopPhase::FixedStep, [&] { t.push_back("contacts"); }, 100);
+    world.AddService(
+        LoopPhase::FixedStep, [&] { t.push_back("contacts"); }, 100);
     world.AddService(LoopPhase::FixedStep, [&] {
         t.push_back(std::string("physics dt=") + (Time::deltaTime() == Time::fixedDeltaTime() ? "fixed" : "?"));
     });
@@ -147,8 +148,9 @@ TEST(Loop, PhaseOrderServicesAndRenderHook) {
     const auto eof = world.AddService(LoopPhase::EndOfFrame, [&] { t.push_back("eof"); });
     world.RunFrame();
     const std::vector<std::string> want = {
-        "input",  "A.FixedUpdate dt=fixed", "physics dt=fixed", "contacts", "A.Update", "A.LateUpdate",
-        "render", "A.OnPostRender cam",     "eof"};
+        "input",    "A.FixedUpdate dt=fixed", "physics dt=fixed", "contacts",
+        "A.Update", "A.LateUpdate",           "render",           "A.OnPostRender cam",
+        "eof"};
     EXPECT_EQ(t, want);
     t.clear();
     world.RemoveService(eof);

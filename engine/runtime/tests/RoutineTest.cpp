@@ -50,8 +50,10 @@ TEST(Routines, RunToFirstWaitThenOncePerFrameAtTheirPhase) {
 }
 
 Routine Waits(Lines& t, bool real, float seconds) {
-    if (real) co_await WaitRealSeconds{seconds};
-    else co_await WaitSeconds{seconds};
+    if (real)
+        co_await WaitRealSeconds{seconds};
+    else
+        co_await WaitSeconds{seconds};
     t.push_back(std::string(real ? "real" : "scaled") + " f" + std::to_string(Time::frameCount()));
 }
 

@@ -75,7 +75,8 @@ TEST(Transform, KeptWorldValuesFollowAncestorChanges) {
         EXPECT_EQ(p.x, c.localToWorldMatrix().m03);
         EXPECT_EQ(p.y, c.localToWorldMatrix().m13);
         EXPECT_EQ(p.z, c.localToWorldMatrix().m23);
-        const Quaternion full = (((a.localRotation() * b.localRotation()).normalized()) * c.localRotation()).normalized();
+        const Quaternion full =
+            (((a.localRotation() * b.localRotation()).normalized()) * c.localRotation()).normalized();
         EXPECT_EQ(q.x, full.x);
         EXPECT_EQ(q.y, full.y);
         EXPECT_EQ(q.z, full.z);

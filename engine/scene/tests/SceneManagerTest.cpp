@@ -74,8 +74,11 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() {
         gLog = &log_;
-        scenes_.AddToBuild(0, "Boot", [](World& w, Scene) { w.CreateObject("Bootstrap").AddComponent<Probe>("Bootstrap"); });
-        scenes_.AddToBuild(1, "Loading", [](World& w, Scene) { w.CreateObject("LoaderGraphic").AddComponent<Probe>("LoaderGraphic"); });
+        scenes_.AddToBuild(0, "Boot",
+                           [](World& w, Scene) { w.CreateObject("Bootstrap").AddComponent<Probe>("Bootstrap"); });
+        scenes_.AddToBuild(1, "Loading", [](World& w, Scene) {
+            w.CreateObject("LoaderGraphic").AddComponent<Probe>("LoaderGraphic");
+        });
         scenes_.AddToBuild(2, "MainMenu", [](World& w, Scene) {
             Object& menu = w.CreateObject("Menu");
             menu.AddComponent<Probe>("Menu", "Menu/Button");
@@ -144,9 +147,9 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationThenUnloads
     EXPECT_EQ(op.progress(), 1.0f);
     EXPECT_FALSE(op.failed());
     ASSERT_NE(world_.Find("Menu/Button"), nullptr);
-    EXPECT_EQ(Take(), (Lines{"23 Awake Menu", "23 Menu sees Menu/Button", "23 OnEnable Menu", "23 Awake Button",
-                             "23 OnEnable Button", "23 sceneLoaded MainMenu additive", "23 Start Menu",
-                             "23 Start Button"}));
+    EXPECT_EQ(Take(),
+              (Lines{"23 Awake Menu", "23 Menu sees Menu/Button", "23 OnEnable Menu", "23 Awake Button",
+                     "23 OnEnable Button", "23 sceneLoaded MainMenu additive", "23 Start Menu", "23 Start Button"}));
     EXPECT_EQ(LoadedNames(), (Lines{"Boot", "MainMenu"}));
     EXPECT_EQ(scenes_.GetActiveScene().name(), "Boot");  // an additive load keeps the active scene
     const Scene menu = scenes_.GetSceneByBuildIndex(2);
@@ -164,8 +167,8 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationThenUnloads
     EXPECT_EQ(world_.Find("Menu"), nullptr);
     EXPECT_FALSE(menu.isLoaded());
     EXPECT_FALSE(menu.IsValid());
-    EXPECT_EQ(Take(), (Lines{"24 OnDisable Menu", "24 OnDisable Button", "24 OnDestroy Menu",
-                             "24 OnDestroy Button", "24 sceneUnloaded MainMenu"}));
+    EXPECT_EQ(Take(), (Lines{"24 OnDisable Menu", "24 OnDisable Button", "24 OnDestroy Menu", "24 OnDestroy Button",
+                             "24 sceneUnloaded MainMenu"}));
     EXPECT_EQ(LoadedNames(), (Lines{"Boot"}));
 
     // Unloading what is not loaded is done at once; the last loaded scene may not go.
@@ -315,8 +318,8 @@ TEST_F(SceneManagerTest, ActiveSceneBuildListAndEnumeration) {
 }
 
 TEST_F(SceneManagerTest, UnloadUnusedAssetsDropsWhatNobodyHolds) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                       ("shuttle-scene-assets-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("shuttle-scene-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     WriteFileAtomically(root / "a.txt", std::string_view("A"));
     WriteFileAtomically(root / "b.txt", std::string_view("B"));

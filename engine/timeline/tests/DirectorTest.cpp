@@ -23,7 +23,8 @@ protected:
     // A player on "Player" with one recording clip "ev" at [1, 3) of a 10 s timeline.
     PlayableDirector& MakePlayer(bool playOnAwake, const std::string& extraClip = "") {
         const std::string text = R"({"duration": 10.0, "tracks": [{"kind": "test.recording", "clips": [
-            {"start": 1.0, "duration": 2.0, "data": {"label": "ev"}})" + extraClip + "]}]}";
+            {"start": 1.0, "duration": 2.0, "data": {"label": "ev"}})" +
+                                 extraClip + "]}]}";
         auto asset = engine::TimelineAsset::Parse(text, "t.json");
         engine::Object& o = world.CreateObject("Player");
         o.SetActive(false);
@@ -193,10 +194,10 @@ TEST_F(Director, TrackValuesAtClipEdges) {
     // inside it, its end is not; between clips the last one's end holds; the timeline's end is
     // inside a clip that reaches it.
     const Case cases[] = {
-        {0.0, false, 7.0f, 1.0f, 0.0f},   {0.999, false, 7.0f, 1.0f, 0.0f}, {1.0, true, 7.0f, 1.0f, 0.0f},
-        {1.999, true, 7.0f, 1.0f, 0.0f},  {2.0, false, 0.0f, 3.0f, 0.0f},  {3.0, false, 1.0f, 3.0f, 0.0f},
-        {4.0, false, 2.0f, 3.0f, 0.0f},   {4.5, false, 2.0f, 3.0f, 0.0f},  {5.0, false, 2.0f, 3.0f, 10.0f},
-        {5.5, false, 2.0f, 3.0f, 20.0f},  {6.0, true, 2.0f, 3.0f, 30.0f},  {8.0, true, 2.0f, 3.0f, 30.0f},
+        {0.0, false, 7.0f, 1.0f, 0.0f},  {0.999, false, 7.0f, 1.0f, 0.0f}, {1.0, true, 7.0f, 1.0f, 0.0f},
+        {1.999, true, 7.0f, 1.0f, 0.0f}, {2.0, false, 0.0f, 3.0f, 0.0f},   {3.0, false, 1.0f, 3.0f, 0.0f},
+        {4.0, false, 2.0f, 3.0f, 0.0f},  {4.5, false, 2.0f, 3.0f, 0.0f},   {5.0, false, 2.0f, 3.0f, 10.0f},
+        {5.5, false, 2.0f, 3.0f, 20.0f}, {6.0, true, 2.0f, 3.0f, 30.0f},   {8.0, true, 2.0f, 3.0f, 30.0f},
         {3.0, false, 1.0f, 3.0f, 30.0f},  // back into the first clip: only what it drives changes
     };
     for (const Case& c : cases) {
@@ -251,7 +252,8 @@ TEST_F(Director, CustomKindsGetTheHooksAndAMissingBoundObjectMutesItsTrackOnce) 
 }
 
 TEST_F(Director, ABehaviourThatStopsItsPlayerEndsTheFrameSafely) {
-    PlayableDirector& d = MakePlayer(true, R"(, {"start": 1.0, "duration": 2.0, "data": {"label": "stop", "stopOwner": true}})");
+    PlayableDirector& d =
+        MakePlayer(true, R"(, {"start": 1.0, "duration": 2.0, "data": {"label": "stop", "stopOwner": true}})");
     world.RunFrames(15);
     EXPECT_EQ(d.state(), PlayState::Paused);
     EXPECT_FALSE(d.graphValid());

@@ -1,10 +1,10 @@
 // Reading timelines: what loads and what is refused, naming the place.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/timeline/tests/TimelineFixture.h"
 
@@ -50,7 +50,8 @@ TEST(TimelineAsset, BadInputIsALoadErrorNamingFileAndPlace) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"tracks": [{"kind": "actvation"}]})", "launch.json: at $.tracks[0].kind: unknown track kind \"actvation\""},
+        {R"({"tracks": [{"kind": "actvation"}]})",
+         "launch.json: at $.tracks[0].kind: unknown track kind \"actvation\""},
         {R"({"tracks": [{"object": "A"}]})", "launch.json: at $.tracks[0]: the track names no kind"},
         {R"({"tracks": [{"kind": "activation", "clips": [{"start": -1.0, "duration": 1.0}]}]})",
          "launch.json: at $.tracks[0].clips[0].start: negative start"},

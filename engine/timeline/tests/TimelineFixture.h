@@ -31,8 +31,9 @@ public:
     engine::PlayableDirector* stopOnPlay = nullptr;
     void OnBehaviourPlay(engine::Playable, const engine::FrameData& info) override {
         ++TheJournal().plays;
-        TheJournal().lines.push_back("play " + label + " f" + std::to_string(engine::Time::frameCount()) +
-                                     (info.evaluationType == engine::EvaluationType::Playback ? " playback" : " evaluate"));
+        TheJournal().lines.push_back(
+            "play " + label + " f" + std::to_string(engine::Time::frameCount()) +
+            (info.evaluationType == engine::EvaluationType::Playback ? " playback" : " evaluate"));
         if (stopOnPlay) stopOnPlay->Stop();
     }
     void OnBehaviourPause(engine::Playable, const engine::FrameData&) override {
@@ -40,8 +41,10 @@ public:
         TheJournal().lines.push_back("pause " + label + " f" + std::to_string(engine::Time::frameCount()));
     }
     void ProcessFrame(engine::Playable, const engine::FrameData& info, engine::Object*) override {
-        if (info.evaluationType == engine::EvaluationType::Playback) ++TheJournal().playbackFrames;
-        else ++TheJournal().evaluateFrames;
+        if (info.evaluationType == engine::EvaluationType::Playback)
+            ++TheJournal().playbackFrames;
+        else
+            ++TheJournal().evaluateFrames;
     }
 };
 
@@ -86,8 +89,6 @@ public:
     }
 };
 
-inline void RegisterKinds() {
-    engine::RegisterTrackKind<RecordingTrack>("test.recording");
-}
+inline void RegisterKinds() { engine::RegisterTrackKind<RecordingTrack>("test.recording"); }
 
 }  // namespace timeline_test

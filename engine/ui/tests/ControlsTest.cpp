@@ -59,14 +59,14 @@ TEST(Selectable, NavigationTable) {
         {"B", MoveDirection::Up, "", "D"},
         {"B", MoveDirection::Down, "", "E"},
         {"A", MoveDirection::Right, "", "B"},
-        {"A", MoveDirection::Left, "", "A"},                    // nothing that way
-        {"A", MoveDirection::Right, "B disabled", "D"},         // skipped, next best ahead
+        {"A", MoveDirection::Left, "", "A"},             // nothing that way
+        {"A", MoveDirection::Right, "B disabled", "D"},  // skipped, next best ahead
         {"A", MoveDirection::Right, "B not interactable", "D"},
         {"A", MoveDirection::Right, "B in a closed group", "D"},
         {"A", MoveDirection::Right, "B inactive", "D"},
         {"B", MoveDirection::Up, "D navigation none", "B"},
         {"B", MoveDirection::Left, "B explicit left C", "C"},
-        {"B", MoveDirection::Up, "B explicit left C", "B"},     // explicit, none set
+        {"B", MoveDirection::Up, "B explicit left C", "B"},  // explicit, none set
         {"B", MoveDirection::Left, "B explicit left C, C not interactable", "B"},
         {"B", MoveDirection::Up, "B horizontal", "B"},
         {"B", MoveDirection::Left, "B horizontal", "A"},

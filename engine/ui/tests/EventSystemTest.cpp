@@ -219,7 +219,8 @@ TEST(EventSystem, EachFrameUpdatesModulesAndProcessesTheFirstThatWantsToRun) {
     Transcript().clear();
     m1.supported = true;
     w.RunFrame();
-    EXPECT_EQ(Transcript(), (std::vector<std::string>{"update 1", "update 2", "deactivate 2", "activate 1", "process 1"}));
+    EXPECT_EQ(Transcript(),
+              (std::vector<std::string>{"update 1", "update 2", "deactivate 2", "activate 1", "process 1"}));
     EXPECT_EQ(es.currentInputModule(), &m1);
     // Nobody wants to: the current module keeps running.
     Transcript().clear();
@@ -256,10 +257,10 @@ TEST(InputModule, MoveDirectionByDeadZone) {
         MoveDirection expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.6f, MoveDirection::None}, {0.5f, 0.0f, 0.6f, MoveDirection::None},
+        {0.0f, 0.0f, 0.6f, MoveDirection::None},  {0.5f, 0.0f, 0.6f, MoveDirection::None},
         {0.6f, 0.0f, 0.6f, MoveDirection::Right}, {-1.0f, 0.2f, 0.6f, MoveDirection::Left},
-        {0.3f, 0.9f, 0.6f, MoveDirection::Up},   {0.1f, -0.7f, 0.6f, MoveDirection::Down},
-        {1.0f, 1.0f, 0.4f, MoveDirection::Up},   {0.3f, 0.3f, 0.4f, MoveDirection::Up},
+        {0.3f, 0.9f, 0.6f, MoveDirection::Up},    {0.1f, -0.7f, 0.6f, MoveDirection::Down},
+        {1.0f, 1.0f, 0.4f, MoveDirection::Up},    {0.3f, 0.3f, 0.4f, MoveDirection::Up},
         {0.2f, 0.2f, 0.4f, MoveDirection::None},
     };
     for (const Case& c : cases)

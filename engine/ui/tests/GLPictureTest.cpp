@@ -93,8 +93,8 @@ TEST(GLPicture, HalfFilledRadialImageAndTwoTextLines) {
     EXPECT_GT(lit(baseline1 + capMid), 3);
     EXPECT_GT(lit(baseline2 + capMid), 3);
     EXPECT_EQ(lit((baseline1 + baseline2 + em * 0.73f) * 0.5f), 0);  // between the lines
-    EXPECT_EQ(lit(baseline2 - 0.1f), 0);                              // below the second line
-    EXPECT_EQ(lit(0.9f), 0);                                          // above the first
+    EXPECT_EQ(lit(baseline2 - 0.1f), 0);                             // below the second line
+    EXPECT_EQ(lit(0.9f), 0);                                         // above the first
 }
 
 }  // namespace

@@ -96,10 +96,8 @@ TEST(CanvasGroup, AlphaMultipliesDownTheTree) {
         float rendererAlpha, expected;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, false, true, 1.0f, 0.25f},
-        {0.5f, 0.4f, true, true, 1.0f, 0.4f},
-        {0.5f, 0.4f, false, false, 1.0f, 0.4f},
-        {1.0f, 1.0f, false, true, 0.5f, 0.5f},
+        {0.5f, 0.5f, false, true, 1.0f, 0.25f}, {0.5f, 0.4f, true, true, 1.0f, 0.4f},
+        {0.5f, 0.4f, false, false, 1.0f, 0.4f}, {1.0f, 1.0f, false, true, 0.5f, 0.5f},
         {0.5f, 1.0f, false, true, 0.5f, 0.25f},
     };
     for (const Case& c : cases) {
@@ -273,8 +271,8 @@ TEST(Graphic, CrossFadeOnScaledAndUnscaledTime) {
         bool ignoreTimeScale;
         float expectedAlphaAfterHalf;
     };
-    const Case cases[] = {{1.0f, false, 0.5f}, {1.0f, true, 0.5f}, {0.0f, true, 0.5f}, {0.0f, false, 1.0f},
-                          {0.5f, false, 0.75f}};
+    const Case cases[] = {
+        {1.0f, false, 0.5f}, {1.0f, true, 0.5f}, {0.0f, true, 0.5f}, {0.0f, false, 1.0f}, {0.5f, false, 0.75f}};
     for (const Case& c : cases) {
         UiScene s;
         s.world.SetFrameDelta(0.1f);
@@ -356,7 +354,9 @@ TEST(Text, LinesAndAlignment) {
     t.SetText("a b\nc");
     EXPECT_EQ(t.mesh().vertexCount(), 12);
     // Malformed UTF-8 does not stop the rest.
-    t.SetText(std::string("x\xff" "y"));
+    t.SetText(
+        std::string("x\xff"
+                    "y"));
     EXPECT_GE(t.mesh().vertexCount(), 8);
 }
 

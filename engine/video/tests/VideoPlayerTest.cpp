@@ -2,11 +2,11 @@
 // into the audio source, the end, looping, and the errors of files it cannot use.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"

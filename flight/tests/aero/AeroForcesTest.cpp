@@ -46,8 +46,14 @@ struct Scene {
         input.Density = 1.19f;
         float minX = 0.0f, maxX = 0.0f;
         for (const auto& s : surfaces) {
-            if (s->CentreOfPressure.x < minX) { minX = s->CentreOfPressure.x; left = s.get(); }
-            if (s->CentreOfPressure.x > maxX) { maxX = s->CentreOfPressure.x; right = s.get(); }
+            if (s->CentreOfPressure.x < minX) {
+                minX = s->CentreOfPressure.x;
+                left = s.get();
+            }
+            if (s->CentreOfPressure.x > maxX) {
+                maxX = s->CentreOfPressure.x;
+                right = s.get();
+            }
         }
     }
 
@@ -122,7 +128,7 @@ TEST(AeroForces, RotationChangesTheLocalAirflowAndDampsTheMotion) {
     const ForceAndMoment still = scene.Run();
     scene.input.BodyAngularVelocity = Vector3(-0.1f, 0.0f, 0.0f);  // pitching nose up
     const ForceAndMoment pitching = scene.Run();
-    EXPECT_GT(pitching.Moment.x - still.Moment.x, 0.0f);  // nose-down damping moment
+    EXPECT_GT(pitching.Moment.x - still.Moment.x, 0.0f);          // nose-down damping moment
     scene.input.BodyAngularVelocity = Vector3(0.0f, 0.0f, 0.2f);  // rolling right wing up
     EXPECT_LT(scene.Run().Moment.z - still.Moment.z, 0.0f);
 }

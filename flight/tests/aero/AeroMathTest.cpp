@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double ExactDegrees(float y, float x) { return std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / kPi; }
+double ExactDegrees(float y, float x) {
+    return std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / kPi;
+}
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -51,8 +53,10 @@ TEST(AeroMath, Atan2DegreesIsWithinTwoHundredThousandthsOfADegreeEverywhere) {
 
 TEST(AeroMath, Atan2DegreesTakesTheSignsOfZeroAsStdAtan2) {
     const float z = 0.0f;
-    struct Case { float y, x, want; };
-    const Case cases[] = {{z, z, 0.0f}, {-z, z, -0.0f}, {z, -z, 180.0f}, {-z, -z, -180.0f},
+    struct Case {
+        float y, x, want;
+    };
+    const Case cases[] = {{z, z, 0.0f},     {-z, z, -0.0f},      {z, -z, 180.0f},    {-z, -z, -180.0f},
                           {1.0f, z, 90.0f}, {-1.0f, -z, -90.0f}, {z, -1.0f, 180.0f}, {-z, -1.0f, -180.0f}};
     for (const Case& c : cases) {
         EXPECT_TRUE(SameBits(Atan2Degrees(c.y, c.x), c.want)) << c.y << ", " << c.x << " -> " << Atan2Degrees(c.y, c.x);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 using engine::Vector3;
 
@@ -54,8 +54,11 @@ public:
         for (const auto& s : surfaces_) sum = sum + s->ComputeForces(u, 100.0f, kRho, {1, 0, 0}, alpha);
         const float q = 0.5f * kRho * kSpeed * kSpeed;
         const Vector3 liftDir(0.0f, std::cos(a), std::sin(a));
-        return {Vector3::Dot(sum.Force, liftDir) / (q * kSref), Vector3::Dot(sum.Force, u.normalized()) / (q * kSref),
-                sum.Force.x / (q * kSref), -sum.Moment.x / (q * kSref * kMac), sum.Moment.y / (q * kSref * kSpan),
+        return {Vector3::Dot(sum.Force, liftDir) / (q * kSref),
+                Vector3::Dot(sum.Force, u.normalized()) / (q * kSref),
+                sum.Force.x / (q * kSref),
+                -sum.Moment.x / (q * kSref * kMac),
+                sum.Moment.y / (q * kSref * kSpan),
                 -sum.Moment.z / (q * kSref * kSpan)};
     }
 
@@ -99,8 +102,8 @@ TEST(AeroModel, AssetGivesFiveFullTablesAndTheSurfaceSetInOrder) {
     const AeroModel& m = Model();
     const auto surfaces = m.CreateSurfaces();
     ASSERT_EQ(surfaces.size(), 57u);
-    const char* names[] = {"leftRudder", "rightRudder", "leftInnerElevon", "leftOuterElevon", "rightInnerElevon",
-                           "rightOuterElevon"};
+    const char* names[] = {"leftRudder",      "rightRudder",      "leftInnerElevon",
+                           "leftOuterElevon", "rightInnerElevon", "rightOuterElevon"};
     for (size_t i = 0; i < surfaces.size(); ++i) {
         const AeroSurface& s = *surfaces[i];
         EXPECT_EQ(s.Name, i < 6 ? names[i] : "");
@@ -126,8 +129,14 @@ TEST(AeroModel, WingtipSurfacesAreTheOutermostWingPanels) {
     const AeroSurface *left = nullptr, *right = nullptr;
     float minX = 0.0f, maxX = 0.0f;
     for (const auto& s : surfaces) {
-        if (s->CentreOfPressure.x < minX) { minX = s->CentreOfPressure.x; left = s.get(); }
-        if (s->CentreOfPressure.x > maxX) { maxX = s->CentreOfPressure.x; right = s.get(); }
+        if (s->CentreOfPressure.x < minX) {
+            minX = s->CentreOfPressure.x;
+            left = s.get();
+        }
+        if (s->CentreOfPressure.x > maxX) {
+            maxX = s->CentreOfPressure.x;
+            right = s.get();
+        }
     }
     ASSERT_TRUE(left && right);
     EXPECT_EQ(left->Name, "");
@@ -153,10 +162,10 @@ TEST(AeroModel, TablesAreSmoothAcrossTheBandSeamsAndCloseTheCircle) {
         }
         // The slope just inside and just outside each seam agree (same curve sampled).
         for (int seam : {160, 560}) {
-            const float fine = seam == 160 ? (t->Entry(170).Lift - t->Entry(160).Lift)
-                                           : (t->Entry(560).Lift - t->Entry(550).Lift);
-            const float coarse = seam == 160 ? (t->Entry(160).Lift - t->Entry(159).Lift)
-                                             : (t->Entry(561).Lift - t->Entry(560).Lift);
+            const float fine =
+                seam == 160 ? (t->Entry(170).Lift - t->Entry(160).Lift) : (t->Entry(560).Lift - t->Entry(550).Lift);
+            const float coarse =
+                seam == 160 ? (t->Entry(160).Lift - t->Entry(159).Lift) : (t->Entry(561).Lift - t->Entry(560).Lift);
             EXPECT_NEAR(fine, coarse, 0.02f) << seam;
         }
     }
@@ -165,7 +174,7 @@ TEST(AeroModel, TablesAreSmoothAcrossTheBandSeamsAndCloseTheCircle) {
     EXPECT_NEAR(p.Evaluate(0.0f).Lift, 0.0f, 1e-6f);
     EXPECT_NEAR(p.Evaluate(7.3f).Lift, -p.Evaluate(-7.3f).Lift, 1e-5f);
     EXPECT_NEAR(p.Evaluate(120.0f).Moment, -p.Evaluate(-120.0f).Moment, 1e-5f);
-    EXPECT_GT(p.Evaluate(90.0f).Drag, 1.0f);   // flat plate broadside
+    EXPECT_GT(p.Evaluate(90.0f).Drag, 1.0f);    // flat plate broadside
     EXPECT_LT(p.Evaluate(90.0f).Moment, 0.0f);  // pushing at mid chord, behind the quarter chord
 }
 
@@ -176,7 +185,10 @@ TEST(AeroModel, DefaultPathPrefersTheEnvironment) {
     EXPECT_EQ(AeroModel::DefaultPath("/some/root"), std::filesystem::path("/some/root/aero/orbiter.json"));
     ::setenv("SHUTTLE_ASSETS_DIR", "/env/root", 1);
     EXPECT_EQ(AeroModel::DefaultPath("/some/root"), std::filesystem::path("/env/root/aero/orbiter.json"));
-    if (old) ::setenv("SHUTTLE_ASSETS_DIR", saved.c_str(), 1); else ::unsetenv("SHUTTLE_ASSETS_DIR");
+    if (old)
+        ::setenv("SHUTTLE_ASSETS_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("SHUTTLE_ASSETS_DIR");
 }
 
 TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
@@ -230,7 +242,9 @@ TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftMatchThePublishedFit) {
     const float slope = (v.At(5.5f).CL - v.At(4.5f).CL) / (1.0f * engine::Mathf::Deg2Rad);
     EXPECT_NEAR(slope, 3.3f, 0.05f);
     EXPECT_NEAR(v.At(0.0f).CL, 0.0f, 0.005f);
-    struct Point { float alpha, cl; };
+    struct Point {
+        float alpha, cl;
+    };
     for (const Point& p : {Point{5.0f, 0.18f}, Point{7.0f, 0.26f}, Point{10.0f, 0.40f}}) {
         const float e = v.Trim(p.alpha);
         v.Controls(e);

@@ -91,9 +91,10 @@ struct Cases {
             const Vector3 normal = direction();
             const Vector3 chord = Vector3::Cross(normal, direction()).normalized();
             const auto& t = tables[i % 3];
-            auto s = std::make_shared<AeroSurface>(t, tables[(i + 1) % 3], tables[(i + 2) % 3], 1.0f + 0.1f * static_cast<float>(i),
-                                                   2.0f + static_cast<float>(i), 1.5f + 0.05f * static_cast<float>(i), 0.9f,
-                                                   direction() * 3.0f, direction(), direction() * 8.0f, normal, chord, "");
+            auto s = std::make_shared<AeroSurface>(t, tables[(i + 1) % 3], tables[(i + 2) % 3],
+                                                   1.0f + 0.1f * static_cast<float>(i), 2.0f + static_cast<float>(i),
+                                                   1.5f + 0.05f * static_cast<float>(i), 0.9f, direction() * 3.0f,
+                                                   direction(), direction() * 8.0f, normal, chord, "");
             s->SetDeflection(unit(random) * 30.0f);
             const Vector3 span = Vector3::Cross(s->mChordAxis, s->mNormal);
             Input in{direction() * (5.0f + 200.0f * std::fabs(unit(random))), 50.0f + 500.0f * unit(random), 1.2f};
@@ -102,11 +103,13 @@ struct Cases {
                 case 2: in.height = 17.5f; break;
                 case 3: in.height = -2.0f; break;
                 case 4: in.height = kNaN; break;
-                case 5: in.airflow = Vector3(0.0f, 0.002f, 0.0f); break;           // still air
-                case 6: in.airflow = span * 80.0f; break;                           // along the span
+                case 5: in.airflow = Vector3(0.0f, 0.002f, 0.0f); break;  // still air
+                case 6: in.airflow = span * 80.0f; break;                 // along the span
                 case 7: in.airflow = Vector3(kNaN, 0.0f, -50.0f); break;
                 case 8: in.airflow = i < 20 ? Vector3(0.0f, kInf, 0.0f) : Vector3::zero(); break;
-                case 9: in.airflow = -s->mChordAxis * 60.0f + s->mNormal * (0.1f * static_cast<float>(i)); break;  // fine band
+                case 9:
+                    in.airflow = -s->mChordAxis * 60.0f + s->mNormal * (0.1f * static_cast<float>(i));
+                    break;  // fine band
                 default: break;
             }
             surfaces.push_back(std::move(s));
@@ -187,8 +190,8 @@ TEST(AeroSurfaceBatch, ClearAndRefillReusesTheBatch) {
 
 TEST(AeroSurfaceBatch, BodyMotionGivesEachSurfaceItsPointsAirflowAndHeight) {
     const Cases c;
-    const Matrix4x4 toWorld = Matrix4x4::TRS(Vector3(120.0f, 300.0f, -5000.0f), Quaternion::Euler(15.0f, 3.0f, -10.0f),
-                                             Vector3::one());
+    const Matrix4x4 toWorld =
+        Matrix4x4::TRS(Vector3(120.0f, 300.0f, -5000.0f), Quaternion::Euler(15.0f, 3.0f, -10.0f), Vector3::one());
     const Matrix4x4 runway = Matrix4x4::TRS(Vector3(10.0f, -3.0f, 40.0f), Quaternion::Euler(0.0f, 30.0f, 0.0f),
                                             Vector3(3.28084f, 3.28084f, 3.28084f));
     const Vector3 u(2.0f, 15.0f, -150.0f), omega(0.02f, -0.3f, 0.5f);

@@ -26,7 +26,8 @@ std::shared_ptr<const AeroTable> PlateTable() {
     std::array<AeroCoefficients, AeroTable::EntryCount> e;
     for (int i = 0; i < AeroTable::EntryCount; ++i) {
         const float a = AeroTable::AngleAt(i) * engine::Mathf::Deg2Rad;
-        e[static_cast<size_t>(i)] = AeroCoefficients(2.0f * engine::Mathf::PI * std::sin(a) * std::cos(a), 0.01f, -0.05f);
+        e[static_cast<size_t>(i)] =
+            AeroCoefficients(2.0f * engine::Mathf::PI * std::sin(a) * std::cos(a), 0.01f, -0.05f);
     }
     return std::make_shared<const AeroTable>(e);
 }
@@ -120,8 +121,8 @@ TEST(AeroSurface, WeightsMixTheThreeTables) {
     b.fill(AeroCoefficients(0.0f, 10.0f, 0.0f));
     c.fill(AeroCoefficients(0.0f, 100.0f, 0.0f));
     const AeroSurface s(std::make_shared<const AeroTable>(a), std::make_shared<const AeroTable>(b),
-                        std::make_shared<const AeroTable>(c), 1.0f, 2.0f, 1.0f, 1.0f, Vector3::zero(),
-                        Vector3(1, 0, 0), Vector3::zero(), Vector3(0, 1, 0), Vector3(0, 0, 1), "");
+                        std::make_shared<const AeroTable>(c), 1.0f, 2.0f, 1.0f, 1.0f, Vector3::zero(), Vector3(1, 0, 0),
+                        Vector3::zero(), Vector3(0, 1, 0), Vector3(0, 0, 1), "");
     float alpha = 0.0f;
     const Vector3 u(0.0f, 0.0f, -10.0f);
     const float qs = 0.5f * 1.0f * 100.0f * 2.0f;
@@ -172,8 +173,9 @@ TEST(AeroSurface, DeflectedFrameDoesNotDependOnTheSurfacesTurnedBefore) {
     };
     // Same axis and angle one after the other; same angle, other axis; -0 after 0;
     // an axis that is not of unit length.
-    const Case cases[] = {{{1, 0, 0}, 10.0f}, {{1, 0, 0}, 10.0f}, {{0, 1, 0}, 10.0f}, {{1, 0, 0}, 0.0f},
-                          {{1, 0, 0}, -0.0f}, {{0.98f, 0.06f, 0.17f}, -7.25f}, {{2, 0, 0}, -7.25f}};
+    const Case cases[] = {{{1, 0, 0}, 10.0f}, {{1, 0, 0}, 10.0f}, {{0, 1, 0}, 10.0f},
+                          {{1, 0, 0}, 0.0f},  {{1, 0, 0}, -0.0f}, {{0.98f, 0.06f, 0.17f}, -7.25f},
+                          {{2, 0, 0}, -7.25f}};
     const size_t n = std::size(cases);
     // Turned in order, then each alone after an unrelated rotation, then in reverse order.
     std::vector<std::shared_ptr<AeroSurface>> inOrder, alone, reverse;

@@ -23,7 +23,10 @@ AeroTable IndexTable() {
 
 TEST(AeroTable, BandSeamsAndEndsFallOnTheirEntries) {
     const AeroTable t = IndexTable();
-    struct Case { float angle; float index; };
+    struct Case {
+        float angle;
+        float index;
+    };
     const Case cases[] = {
         {-180.0f, 0.0f}, {-90.0f, 90.0f}, {-20.0f, 160.0f}, {0.0f, 360.0f},
         {5.5f, 415.0f},  {20.0f, 560.0f}, {90.0f, 630.0f},  {180.0f, 720.0f},

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,8 +71,7 @@ MsisInput CheckInput(double alt) {
 
 AtmosphereModel::DateTime Date(int y, unsigned m, unsigned d, double seconds) {
     using namespace std::chrono;
-    return sys_days{year{y} / month{m} / day{d}} +
-           duration_cast<system_clock::duration>(duration<double>(seconds));
+    return sys_days{year{y} / month{m} / day{d}} + duration_cast<system_clock::duration>(duration<double>(seconds));
 }
 
 class AtmosphereModelTest : public ::testing::Test {
@@ -119,8 +118,10 @@ TEST_F(AtmosphereModelTest, Gtd7dAddsAnomalousOxygenToTheTotalMass) {
             ASSERT_TRUE(AtmosphereModel::Gtd7d(CheckInput(alt), flags, withO));
             for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(plain.D[i], withO.D[i]);
             const double extra = 1.66e-24 * 16.0 * plain.D[8] / (metric ? 1000.0 : 1.0);
-            if (alt < 72.5) EXPECT_EQ(plain.D[8], 0.0);
-            else EXPECT_GT(plain.D[8], 0.0);
+            if (alt < 72.5)
+                EXPECT_EQ(plain.D[8], 0.0);
+            else
+                EXPECT_GT(plain.D[8], 0.0);
             EXPECT_NEAR(withO.D[5], plain.D[5] + extra, 1e-12 * withO.D[5]) << alt;
         }
     }
@@ -252,9 +253,9 @@ TEST(StandardAtmosphereTest, MatchesThePublishedTable) {
         double t, p, rho;
     };
     const Row rows[] = {
-        {0.0f, 288.15, 101325.0, 1.2250},      {1000.0f, 281.651, 89876.0, 1.1117},
-        {10000.0f, 223.252, 26500.0, 0.41351}, {20000.0f, 216.65, 5529.3, 0.088910},
-        {30000.0f, 226.509, 1197.0, 0.018410}, {50000.0f, 270.65, 79.779, 1.0269e-3},
+        {0.0f, 288.15, 101325.0, 1.2250},       {1000.0f, 281.651, 89876.0, 1.1117},
+        {10000.0f, 223.252, 26500.0, 0.41351},  {20000.0f, 216.65, 5529.3, 0.088910},
+        {30000.0f, 226.509, 1197.0, 0.018410},  {50000.0f, 270.65, 79.779, 1.0269e-3},
         {80000.0f, 198.639, 1.0524, 1.8458e-5},
     };
     for (const Row& r : rows) {

@@ -47,8 +47,8 @@ bool IsDoubledPermutation(const std::array<std::uint8_t, 512>& p) {
 
 // Sample points covering cell corners, whole numbers, negatives and both
 // sides of zero.
-const float Points[] = {-7.25f, -3.0f, -1.0f, -0.999f, -0.5f, -0.01f, 0.0f, 0.01f,
-                        0.3f,   0.5f,  0.77f, 1.0f,    2.5f,  3.14f, 10.9f, 123.456f};
+const float Points[] = {-7.25f, -3.0f, -1.0f, -0.999f, -0.5f, -0.01f, 0.0f,  0.01f,
+                        0.3f,   0.5f,  0.77f, 1.0f,    2.5f,  3.14f,  10.9f, 123.456f};
 
 }  // namespace
 
@@ -67,7 +67,7 @@ TEST(NoiseTest, MissingPermutationFallsBackToAGeneratedOne) {
     const auto temp = std::filesystem::temp_directory_path() / ("noise-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(temp / "noise");
     const std::string bad[] = {
-        "1, 2, 3\n",                   // too short
+        "1, 2, 3\n",                        // too short
         std::string(256 * 3, ' ') + "x\n",  // not numbers
     };
     std::vector<std::filesystem::path> dirs = {"/nonexistent/shuttle-data", ""};
@@ -104,9 +104,9 @@ TEST(NoiseTest, BuildingBlocks) {
         float x;
         int expected;
     };
-    for (const FloorCase& c : {FloorCase{1.5f, 1}, FloorCase{2.0f, 2}, FloorCase{0.25f, 0}, FloorCase{0.0f, -1},
-                               FloorCase{-0.5f, -1}, FloorCase{-1.0f, -2}, FloorCase{-2.5f, -3},
-                               FloorCase{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    for (const FloorCase& c :
+         {FloorCase{1.5f, 1}, FloorCase{2.0f, 2}, FloorCase{0.25f, 0}, FloorCase{0.0f, -1}, FloorCase{-0.5f, -1},
+          FloorCase{-1.0f, -2}, FloorCase{-2.5f, -3}, FloorCase{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         EXPECT_EQ(SimplexNoise::FastFloor(c.x), c.expected) << c.x;
     }
     EXPECT_GT(SimplexNoise::FastFloor(1e30f), 1000000000);
@@ -162,8 +162,10 @@ TEST(NoiseTest, DerivativesMatchFiniteDifferences) {
         for (float y : {-2.2f, -0.4f, 0.0f, 0.9f, 5.5f}) {
             float dx = 0.0f, dy = 0.0f;
             SimplexNoise::Noise2WithDerivatives(x, y, dx, dy);
-            const double fx = (static_cast<double>(SimplexNoise::Noise2(x + h, y)) - SimplexNoise::Noise2(x - h, y)) / (2.0 * h);
-            const double fy = (static_cast<double>(SimplexNoise::Noise2(x, y + h)) - SimplexNoise::Noise2(x, y - h)) / (2.0 * h);
+            const double fx =
+                (static_cast<double>(SimplexNoise::Noise2(x + h, y)) - SimplexNoise::Noise2(x - h, y)) / (2.0 * h);
+            const double fy =
+                (static_cast<double>(SimplexNoise::Noise2(x, y + h)) - SimplexNoise::Noise2(x, y - h)) / (2.0 * h);
             EXPECT_NEAR(dx, fx, tolerance) << "2D at " << x << "," << y;
             EXPECT_NEAR(dy, fy, tolerance) << "2D at " << x << "," << y;
         }

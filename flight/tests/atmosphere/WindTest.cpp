@@ -50,7 +50,8 @@ TEST(WindTest, SteadyWindBlowsFromItsDirection) {
 TEST(WindTest, GustBreathesBetweenSpeedAndSpeedPlusGust) {
     float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < 2000; ++i) {
-        const float s = Strength(SeaLevel.GetWind(Wind(45.0f, 10.0f, 10.0f), 0.05f * static_cast<float>(i), 200.0f, 5000.0f));
+        const float s =
+            Strength(SeaLevel.GetWind(Wind(45.0f, 10.0f, 10.0f), 0.05f * static_cast<float>(i), 200.0f, 5000.0f));
         lo = std::fmin(lo, s);
         hi = std::fmax(hi, s);
     }

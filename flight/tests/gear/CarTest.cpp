@@ -119,8 +119,8 @@ TEST(UniversalWheelCar, MoveSteersTheFrontDrivesTheRearAndBrakesAll) {
         EXPECT_EQ(rig.car->Brake(), c.out[2]);
         EXPECT_EQ(rig.car->Handbrake(), c.out[3]);
         EXPECT_EQ(rig.wheels[2]->axisTorque, c.out[1] * 30000.0f);
-        EXPECT_NEAR(rig.wheels[0]->transform().localEulerAngles().y,
-                    std::fmod(c.out[0] * 32.0f + 360.0f, 360.0f), 1e-3f);
+        EXPECT_NEAR(rig.wheels[0]->transform().localEulerAngles().y, std::fmod(c.out[0] * 32.0f + 360.0f, 360.0f),
+                    1e-3f);
     }
 }
 

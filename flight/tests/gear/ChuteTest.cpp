@@ -11,9 +11,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Transform.h"
+#include "flight/atmosphere/SimplexNoise.h"
 #include "flight/gear/ChuteBehaviour.h"
 #include "flight/gear/GearControl.h"
-#include "flight/atmosphere/SimplexNoise.h"
 #include "flight/tests/gear/GearTestWorld.h"
 
 namespace {
@@ -74,15 +74,15 @@ TEST(DragChute, CanopyRadiusFollowsThePilotReefedAndOpenPhases) {
         float radius;
     };
     const Phase phases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f},                   // pilot chute
-        {0.99f, 0.0f, 0.0f, 0.0f},                  //
-        {1.5f, 0.5f, 0.0f, 0.2f * kRadius},         // opening to the reefed size
-        {2.0f, 1.0f, 0.0f, 0.4f * kRadius},         // reefed from 2 s
-        {4.0f, 1.0f, 0.0f, 0.4f * kRadius},         //
-        {5.49f, 1.0f, 0.0f, 0.4f * kRadius},        // to 5.5 s
-        {6.0f, 1.0f, 0.5f, 0.7f * kRadius},         // opening from reefed to full
-        {6.5f, 1.0f, 1.0f, kRadius},                // full from 6.5 s
-        {60.0f, 1.0f, 1.0f, kRadius},               //
+        {0.0f, 0.0f, 0.0f, 0.0f},             // pilot chute
+        {0.99f, 0.0f, 0.0f, 0.0f},            //
+        {1.5f, 0.5f, 0.0f, 0.2f * kRadius},   // opening to the reefed size
+        {2.0f, 1.0f, 0.0f, 0.4f * kRadius},   // reefed from 2 s
+        {4.0f, 1.0f, 0.0f, 0.4f * kRadius},   //
+        {5.49f, 1.0f, 0.0f, 0.4f * kRadius},  // to 5.5 s
+        {6.0f, 1.0f, 0.5f, 0.7f * kRadius},   // opening from reefed to full
+        {6.5f, 1.0f, 1.0f, kRadius},          // full from 6.5 s
+        {60.0f, 1.0f, 1.0f, kRadius},         //
     };
     for (const Phase& p : phases) {
         ShowAt(gear, p.s, airflow, 80.0f, false);
@@ -159,11 +159,13 @@ TEST(ChuteBehaviour, BlendShapesFollowReefingOpeningAndJettison) {
     const float t = 12.0f;
     chute.ComputeBlendShapes(t, 10.0f, 20.0f, 30.0f, weights);
     const float amplitude = (2.0f * 0.75f * 2.0f + 1.5f) * 80.0f;
-    EXPECT_NEAR(weights[1], SimplexNoise::Noise3(10.0f * 0.02f, 20.0f * 0.021f, 30.0f * 0.022f) * amplitude * 0.6f *
-                                SimplexNoise::Noise2(-12.4f, t * 0.11f),
+    EXPECT_NEAR(weights[1],
+                SimplexNoise::Noise3(10.0f * 0.02f, 20.0f * 0.021f, 30.0f * 0.022f) * amplitude * 0.6f *
+                    SimplexNoise::Noise2(-12.4f, t * 0.11f),
                 1e-3f);
-    EXPECT_NEAR(weights[8], SimplexNoise::Noise3(10.0f * 0.063f, 20.0f * 0.064f, 30.0f * 0.065f) * amplitude * 0.8f *
-                                SimplexNoise::Noise2(-47.1f, 2.0f * t * 0.14f),
+    EXPECT_NEAR(weights[8],
+                SimplexNoise::Noise3(10.0f * 0.063f, 20.0f * 0.064f, 30.0f * 0.065f) * amplitude * 0.8f *
+                    SimplexNoise::Noise2(-47.1f, 2.0f * t * 0.14f),
                 1e-3f);
     int moving = 0;
     for (int i = 1; i < 9; ++i) moving += std::fabs(weights[i]) > 0.01f;

@@ -146,8 +146,8 @@ TEST(LandingGear, BrakeAndSteeringCommandsReachTheWheels) {
         float command;
         float brake;
     };
-    const Case cases[] = {{0.0f, 0.0f},          {0.5f, 50000.0f}, {1.0f, 100000.0f},
-                          {2.0f, 100000.0f},     {-1.0f, 0.0f},    {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {{0.0f, 0.0f},      {0.5f, 50000.0f}, {1.0f, 100000.0f},
+                          {2.0f, 100000.0f}, {-1.0f, 0.0f},    {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         gear.SetWheelBrakes(c.command, 0.25f);
         EXPECT_EQ(w.parts.leftMainWheel->axisBrake, c.brake) << c.command;

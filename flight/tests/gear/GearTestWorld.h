@@ -13,9 +13,9 @@
 #include "flight/gear/OrbiterGearSetup.h"
 #include "flight/gear/UniversalWheel.h"
 #include "flight/gear/UniversalWheelLandingGear.h"
-#include "flight/records/VehicleRecords.h"
-#include "flight/records/StepOrder.h"
 #include "flight/records/Airframe.h"
+#include "flight/records/StepOrder.h"
+#include "flight/records/VehicleRecords.h"
 
 namespace gear_test {
 

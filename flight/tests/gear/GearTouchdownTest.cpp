@@ -144,8 +144,8 @@ TEST(LandingGearOnGround, ContactFlagsFollowEachWheelAndLiftOffMarksABounce) {
 
     // Rolled onto one main wheel: only that wheel reports contact.
     const Quaternion roll = Quaternion::Euler(0.0f, 0.0f, 4.0f);
-    const bool leftLower = (roll * KORV::OrbiterGearValues::LeftMain().mount).y <
-                           (roll * KORV::OrbiterGearValues::RightMain().mount).y;
+    const bool leftLower =
+        (roll * KORV::OrbiterGearValues::LeftMain().mount).y < (roll * KORV::OrbiterGearValues::RightMain().mount).y;
     const float bottom = std::min((roll * KORV::OrbiterGearValues::LeftMain().mount).y,
                                   (roll * KORV::OrbiterGearValues::RightMain().mount).y) -
                          0.965f;

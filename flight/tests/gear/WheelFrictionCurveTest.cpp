@@ -36,9 +36,9 @@ TEST(FrictionCurve, LookUpTruncatesTakesMagnitudeAndSaturates) {
         int entry;
     };
     const Case cases[] = {
-        {0.0f, 0},     {0.009f, 0},   {0.019f, 1},  {-0.5f, 50},    {0.5f, 50},
-        {2.345f, 234}, {-7.5f, 750},  {9.0f, 900},  {9.0001f, 999}, {12.0f, 999},
-        {-1e6f, 999},  {std::numeric_limits<float>::infinity(), 999},
+        {0.0f, 0},      {0.009f, 0},   {0.019f, 1},  {-0.5f, 50},
+        {0.5f, 50},     {2.345f, 234}, {-7.5f, 750}, {9.0f, 900},
+        {9.0001f, 999}, {12.0f, 999},  {-1e6f, 999}, {std::numeric_limits<float>::infinity(), 999},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(f.GetFriction(c.slip), f.curve[static_cast<size_t>(c.entry)]) << c.slip;

@@ -10,8 +10,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "flight/gear/UniversalWheel.h"
-#include "flight/records/StepOrder.h"
 #include "flight/records/Airframe.h"
+#include "flight/records/StepOrder.h"
 
 namespace {
 

@@ -40,8 +40,8 @@ TEST(GuidanceProfileTest, ReferenceProfileIsContinuousAtBreakpoints) {
 
         // The slope is the derivative of the altitude on either side.
         const float d = 5.0f;
-        EXPECT_NEAR((profile.ReferenceAltitude(c.range) - profile.ReferenceAltitude(c.range - d)) / d,
-                    slopeBelow, 2e-3f)
+        EXPECT_NEAR((profile.ReferenceAltitude(c.range) - profile.ReferenceAltitude(c.range - d)) / d, slopeBelow,
+                    2e-3f)
             << c.range;
         EXPECT_NEAR((profile.ReferenceAltitude(c.range + d) - profile.ReferenceAltitude(Above(c.range))) / d,
                     slopeAbove, 2e-3f)
@@ -68,10 +68,9 @@ TEST(GuidanceProfileTest, ReferenceAirspeedBlendsFrom270To300Knots) {
         float range;
         float knots;
     };
-    for (const Case c : {Case{90000.0f, 270.0f}, Case{80000.0f, 270.0f},
-                         Case{(44217.207f + 80000.0f) / 2.0f, 285.0f}, Case{44217.207f, 300.0f},
-                         Case{20000.0f, 300.0f}, Case{10000.0f, 300.0f}, Case{3000.0f, 300.0f},
-                         Case{0.0f, 300.0f}}) {
+    for (const Case c : {Case{90000.0f, 270.0f}, Case{80000.0f, 270.0f}, Case{(44217.207f + 80000.0f) / 2.0f, 285.0f},
+                         Case{44217.207f, 300.0f}, Case{20000.0f, 300.0f}, Case{10000.0f, 300.0f},
+                         Case{3000.0f, 300.0f}, Case{0.0f, 300.0f}}) {
         profile.ReferenceSlope(c.range);
         EXPECT_NEAR(profile.ReferenceAirspeed, c.knots, 0.01f) << c.range;
     }

@@ -107,8 +107,10 @@ TEST(GuidanceTaemTest, PhaseTable) {
         {"low on the cone", &left, TAEM_PHASE::HDG270, OnCone(left, 200.0f), 7000, 300, TAEM_PHASE::PREFNL},
         {"not yet low", &left, TAEM_PHASE::HDG270, OnCone(left, 200.0f), 7001, 300, TAEM_PHASE::HDG270},
         {"low while acquiring", &left, TAEM_PHASE::ACQ, OnCone(left, 330.0f), 6000, 270, TAEM_PHASE::PREFNL},
-        {"short final cone, 2001 ft", &shortFinal, TAEM_PHASE::HDG180, OnCone(shortFinal, 120.0f), 2001, 150, TAEM_PHASE::HDG180},
-        {"short final cone, 2000 ft", &shortFinal, TAEM_PHASE::HDG180, OnCone(shortFinal, 120.0f), 2000, 150, TAEM_PHASE::PREFNL},
+        {"short final cone, 2001 ft", &shortFinal, TAEM_PHASE::HDG180, OnCone(shortFinal, 120.0f), 2001, 150,
+         TAEM_PHASE::HDG180},
+        {"short final cone, 2000 ft", &shortFinal, TAEM_PHASE::HDG180, OnCone(shortFinal, 120.0f), 2000, 150,
+         TAEM_PHASE::PREFNL},
         {"lateral then vertical", &left, TAEM_PHASE::HDG180, OnCone(left, 89.0f), 5000, 300, TAEM_PHASE::PREFNL},
         {"capture to outer glide slope", &left, TAEM_PHASE::CAPT, onFinal, 9000, 300, TAEM_PHASE::OGS},
         {"capture above 9000", &left, TAEM_PHASE::CAPT, onFinal, 9001, 300, TAEM_PHASE::CAPT},
@@ -123,8 +125,7 @@ TEST(GuidanceTaemTest, PhaseTable) {
     ApproachProfile profile;
     for (const Case& c : cases) {
         TaemGuidance g = InPhase(c.from);
-        g.Update(At(c.ground, c.altitude), Vector3{0.0f, 0.0f, 100.0f}, profile, *c.hac, c.intercept, 0.0f,
-                 nullptr);
+        g.Update(At(c.ground, c.altitude), Vector3{0.0f, 0.0f, 100.0f}, profile, *c.hac, c.intercept, 0.0f, nullptr);
         EXPECT_EQ(g.mPhase, c.to) << c.what << ": got " << KORV::ToString(g.mPhase);
     }
 }
@@ -214,8 +215,8 @@ TEST(GuidanceTaemTest, CommandsAreLimited) {
     // Far off every line and fast: the banks stay within their limits.
     for (TAEM_PHASE phase : {TAEM_PHASE::ACQ, TAEM_PHASE::HDG270, TAEM_PHASE::CAPT}) {
         TaemGuidance g = InPhase(phase);
-        g.Update(Vector3{-60000.0f, 15000.0f, -90000.0f}, Vector3{-300.0f, 50.0f, -300.0f}, profile, hac,
-                 300.0f, 0.0f, nullptr);
+        g.Update(Vector3{-60000.0f, 15000.0f, -90000.0f}, Vector3{-300.0f, 50.0f, -300.0f}, profile, hac, 300.0f, 0.0f,
+                 nullptr);
         EXPECT_LE(std::fabs(g.mBankCommand), 50.0f);
         EXPECT_FLOAT_EQ(g.mBankCommandHalf, 0.5f * g.mBankCommand);
         EXPECT_FLOAT_EQ(g.mBankCommandDelta, g.mBankCommand);
@@ -246,13 +247,12 @@ TEST(GuidanceTaemTest, VerticalCommandSteersTowardsTheReference) {
     low.Update(At(ground, reference - 500.0f), onSlope, profile, hac, 300.0f, 0.0f, nullptr);
     EXPECT_GT(low.mVerticalCommand, 0.0f);
     TaemGuidance sinking = InPhase(TAEM_PHASE::OGS);
-    sinking.Update(At(ground, reference), onSlope - Vector3{0.0f, 10.0f, 0.0f}, profile, hac, 300.0f, 0.0f,
-                   nullptr);
+    sinking.Update(At(ground, reference), onSlope - Vector3{0.0f, 10.0f, 0.0f}, profile, hac, 300.0f, 0.0f, nullptr);
     EXPECT_GT(sinking.mVerticalCommand, 0.0f);
     // Below 1000 ft the scaled command carries the 1.5 gain.
     TaemGuidance nearGround = InPhase(TAEM_PHASE::FLARE);
-    nearGround.Update(Vector3{0.0f, 500.0f, -12000.0f}, Vector3{0.0f, -20.0f, 100.0f}, profile, hac, 300.0f,
-                      0.0f, nullptr);
+    nearGround.Update(Vector3{0.0f, 500.0f, -12000.0f}, Vector3{0.0f, -20.0f, 100.0f}, profile, hac, 300.0f, 0.0f,
+                      nullptr);
     EXPECT_FLOAT_EQ(nearGround.mVerticalCommandScaled, 1.5f * nearGround.mVerticalCommand);
     EXPECT_FLOAT_EQ(nearGround.mReferenceFlightPathAngle, profile.FlightPathAngleAt(500.0f));
 }

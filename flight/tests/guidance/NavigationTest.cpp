@@ -217,8 +217,8 @@ TEST(NavigationTest, ConeApproachStartsBeforeTheEntry) {
         // Flying on from there the roll-in is about 25 s away.
         KORV::KorvTime::SetSimulatedTime(0.0f);
         const Vector3 runwayVelocity = nav.mRunwayMatrix.MultiplyVector(s.velocity) / kFeetPerMetre;
-        nav.UpdateNavigation(Vector3{s.groundFt.x, s.altitudeFt, s.groundFt.y}, runwayVelocity, s.speed,
-                             s.rotation, Air(0.5f));
+        nav.UpdateNavigation(Vector3{s.groundFt.x, s.altitudeFt, s.groundFt.y}, runwayVelocity, s.speed, s.rotation,
+                             Air(0.5f));
         EXPECT_EQ(nav.mGuidance.mPhase, TAEM_PHASE::ACQ);
         EXPECT_GT(nav.mGuidance.mSecondsToRollIn, 22.0f);
         EXPECT_LT(nav.mGuidance.mSecondsToRollIn, 30.0f);

@@ -51,8 +51,8 @@ const std::vector<Case>& Cases() {
         {"perfect", [](Score&) {}, Grade::PERFECT_LANDING, Failure::NONE, 1150000,
          "Congratiulations, you've made a perfect landing"},
         // 203 kt is inside the band: no flaw, deduction 9 * 100; x = -900.
-        {"203 kt", [](Score& s) { s.MaingearTouchdownDetails.Airspeed = 203.0f; },
-         Grade::PERFECT_LANDING, Failure::NONE, 1147931, "Congratiulations, you've made a perfect landing"},
+        {"203 kt", [](Score& s) { s.MaingearTouchdownDetails.Airspeed = 203.0f; }, Grade::PERFECT_LANDING,
+         Failure::NONE, 1147931, "Congratiulations, you've made a perfect landing"},
         // Centre line 11 ft: yellow but neither a flaw nor a penalty; x = -11000.
         {"centre line off 11 ft", [](Score& s) { s.MaingearTouchdownDetails.DistanceToCenterline = -11.0f; },
          Grade::PERFECT_LANDING, Failure::NONE, 1124976, "Congratiulations, you've made a perfect landing"},
@@ -61,8 +61,8 @@ const std::vector<Case>& Cases() {
         {"long touchdown", [](Score& s) { s.MaingearTouchdownDetails.DistanceToTouchdownZone = 500.0f; },
          Grade::GOOD_LANDING, Failure::NONE, 697510, "You've made a good landing"},
         // 207 kt: deduction 49 * 100; x = -204900.
-        {"fast touchdown", [](Score& s) { s.MaingearTouchdownDetails.Airspeed = 207.0f; },
-         Grade::GOOD_LANDING, Failure::NONE, 763350, "You've made a good landing"},
+        {"fast touchdown", [](Score& s) { s.MaingearTouchdownDetails.Airspeed = 207.0f; }, Grade::GOOD_LANDING,
+         Failure::NONE, 763350, "You've made a good landing"},
         // Roll-out 20 ft off: deduction 20 * 4500; x = -290000.
         {"roll-out off centre", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 20.0f; },
          Grade::GOOD_LANDING, Failure::NONE, 643883, "You've made a good landing"},
@@ -75,18 +75,18 @@ const std::vector<Case>& Cases() {
          Grade::SAFE_LANDING, Failure::NONE, 464200, "You've made a safe landing"},
         // Not clean: base 400000, penalty 50000.
         // Sink 7 ft/s: deduction 70000; x = -720000.
-        {"firm touchdown", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 7.0f; },
-         Grade::HARD_LANDING, Failure::NONE, 272466, "You've made it down alive"},
+        {"firm touchdown", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 7.0f; }, Grade::HARD_LANDING,
+         Failure::NONE, 272466, "You've made it down alive"},
         // Nose down at 190 kt: deduction 40000; x = -690000.
-        {"early nose", [](Score& s) { s.NosegearTouchdownDetails.Airsped = 190.0f; },
-         Grade::HARD_LANDING, Failure::NONE, 289315, "You've made it down alive"},
+        {"early nose", [](Score& s) { s.NosegearTouchdownDetails.Airsped = 190.0f; }, Grade::HARD_LANDING,
+         Failure::NONE, 289315, "You've made it down alive"},
         // Slap-down 9 deg/s: deduction 45000; x = -695000.
-        {"firm slap-down", [](Score& s) { s.NosegearTouchdownDetails.SlapdownPitchRate = 9.0f; },
-         Grade::HARD_LANDING, Failure::NONE, 286436, "You've made it down alive"},
+        {"firm slap-down", [](Score& s) { s.NosegearTouchdownDetails.SlapdownPitchRate = 9.0f; }, Grade::HARD_LANDING,
+         Failure::NONE, 286436, "You've made it down alive"},
         // Failures with base 0.
         // Sink 12 ft/s: penalty 100000, deduction 120000; x = -1220000.
-        {"hard landing", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 12.0f; },
-         Grade::CRASH_LANDING, Failure::HARD_TOUCHDOWN, 100234, "You've touched down too hard"},
+        {"hard landing", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 12.0f; }, Grade::CRASH_LANDING,
+         Failure::HARD_TOUCHDOWN, 100234, "You've touched down too hard"},
         // Zone 13000 ft: penalty 100000, deduction 1300000; x = -2400000.
         {"overrun long", [](Score& s) { s.MaingearTouchdownDetails.DistanceToTouchdownZone = 13000.0f; },
          Grade::HARD_LANDING, Failure::RUNWAY_OVERRUN, 9464, "You've touched down on the runway overrun"},
@@ -94,27 +94,27 @@ const std::vector<Case>& Cases() {
         {"overrun short", [](Score& s) { s.MaingearTouchdownDetails.DistanceToTouchdownZone = -3000.0f; },
          Grade::HARD_LANDING, Failure::RUNWAY_OVERRUN, 69931, "You've touched down on the runway overrun"},
         // Bounce: penalty 100000; x = -1100000.
-        {"bounce", [](Score& s) { s.Data->bounced = true; },
-         Grade::SAFE_LANDING, Failure::BOUNCED, 127423, "You've made a safe landing, but bounced"},
+        {"bounce", [](Score& s) { s.Data->bounced = true; }, Grade::SAFE_LANDING, Failure::BOUNCED, 127423,
+         "You've made a safe landing, but bounced"},
         // x = -1000000: 1150000 * e^-2.
-        {"blown tyre", [](Score& s) { s.Data->tireBlown = true; },
-         Grade::CRASH_LANDING, Failure::TIRE_BLOWN, 155635, "A tire blew"},
-        {"overspeed", [](Score& s) { s.Data->overspeed = true; },
-         Grade::CRASH_LANDING, Failure::AIRSPEED_EXCEEDED, 155635, "You've exceeded the airspeed limit"},
-        {"g-load", [](Score& s) { s.Data->gloadExceeded = true; },
-         Grade::CRASH_LANDING, Failure::GLOAD_EXCEEDED, 155635, "You've exceeded the G-load limit"},
+        {"blown tyre", [](Score& s) { s.Data->tireBlown = true; }, Grade::CRASH_LANDING, Failure::TIRE_BLOWN, 155635,
+         "A tire blew"},
+        {"overspeed", [](Score& s) { s.Data->overspeed = true; }, Grade::CRASH_LANDING, Failure::AIRSPEED_EXCEEDED,
+         155635, "You've exceeded the airspeed limit"},
+        {"g-load", [](Score& s) { s.Data->gloadExceeded = true; }, Grade::CRASH_LANDING, Failure::GLOAD_EXCEEDED,
+         155635, "You've exceeded the G-load limit"},
         // 230 kt over the ground: penalty 100000; x = -1100000.
-        {"groundspeed", [](Score& s) { s.MaingearTouchdownDetails.Groundspeed = 230.0f; },
-         Grade::CRASH_LANDING, Failure::GROUNDSPEED_EXCEEDED, 127423, "You've exceeded the groundspeed limit"},
+        {"groundspeed", [](Score& s) { s.MaingearTouchdownDetails.Groundspeed = 230.0f; }, Grade::CRASH_LANDING,
+         Failure::GROUNDSPEED_EXCEEDED, 127423, "You've exceeded the groundspeed limit"},
         // Nose down at 210 kt: penalty 100000, deduction 60000; x = -1160000.
-        {"early derotation", [](Score& s) { s.NosegearTouchdownDetails.Airsped = 210.0f; },
-         Grade::CRASH_LANDING, Failure::EARLY_DEROTATE, 113014, "You've derotated too early"},
+        {"early derotation", [](Score& s) { s.NosegearTouchdownDetails.Airsped = 210.0f; }, Grade::CRASH_LANDING,
+         Failure::EARLY_DEROTATE, 113014, "You've derotated too early"},
         // Slap-down 12 deg/s: penalty 100000, deduction 60000; x = -1160000.
-        {"hard slap-down", [](Score& s) { s.NosegearTouchdownDetails.SlapdownPitchRate = 12.0f; },
-         Grade::CRASH_LANDING, Failure::HARD_NOSEGEAR_TOUCHDOWN, 113014, "The nosegear came down too fast"},
+        {"hard slap-down", [](Score& s) { s.NosegearTouchdownDetails.SlapdownPitchRate = 12.0f; }, Grade::CRASH_LANDING,
+         Failure::HARD_NOSEGEAR_TOUCHDOWN, 113014, "The nosegear came down too fast"},
         // 230000 lbf: penalty 100000, deduction trunc(0.5 * (230000 / 2.20462 - 100000)) = 2163.
-        {"gear load", [](Score& s) { s.MaximumGearLoad.MainLeft = 230000.0f; },
-         Grade::CRASH_LANDING, Failure::GEAR_LOAD_EXCEEDED, 126873, "You've exceeded the gear-strut weight limit"},
+        {"gear load", [](Score& s) { s.MaximumGearLoad.MainLeft = 230000.0f; }, Grade::CRASH_LANDING,
+         Failure::GEAR_LOAD_EXCEEDED, 126873, "You've exceeded the gear-strut weight limit"},
         // Roll-out 200 ft off: penalty 100000, deduction 900000; x = -2000000.
         {"rolled off", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 200.0f; },
          Grade::CRASH_LANDING, Failure::RUNWAY_ROLLED_OFF, 21062, "You've rolled off the runway"},
@@ -123,12 +123,12 @@ const std::vector<Case>& Cases() {
          Grade::CRASH_LANDING, Failure::RUNWAY_MISSED, 0, "You've missed the runway"},
         {"missed sideways", [](Score& s) { s.MaingearTouchdownDetails.DistanceToCenterline = -151.0f; },
          Grade::CRASH_LANDING, Failure::RUNWAY_MISSED, 0, "You've missed the runway"},
-        {"crash", [](Score& s) { s.Data->hardCrash = true; },
-         Grade::CRASH, Failure::CRASH, 0, "You've crashed into the ground"},
-        {"obstacle", [](Score& s) { s.Data->objectCollision = true; },
-         Grade::CRASH, Failure::COLLISION, 0, "You've crashed into an obstacle"},
-        {"structure", [](Score& s) { s.Data->groundCollision = true; },
-         Grade::CRASH_LANDING, Failure::STRUCTURE_HIT, 0, "You've damaged the orbiter's stucture"},
+        {"crash", [](Score& s) { s.Data->hardCrash = true; }, Grade::CRASH, Failure::CRASH, 0,
+         "You've crashed into the ground"},
+        {"obstacle", [](Score& s) { s.Data->objectCollision = true; }, Grade::CRASH, Failure::COLLISION, 0,
+         "You've crashed into an obstacle"},
+        {"structure", [](Score& s) { s.Data->groundCollision = true; }, Grade::CRASH_LANDING, Failure::STRUCTURE_HIT, 0,
+         "You've damaged the orbiter's stucture"},
         // Precedence: the first matching failure wins.
         {"crash before obstacle",
          [](Score& s) {
@@ -178,8 +178,7 @@ const std::vector<Case>& Cases() {
         {"roll-out 150 ft off", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 150.0f; },
          Grade::GOOD_LANDING, Failure::NONE, 199840, "You've made a good landing"},
         // Just past it: penalty 100000, deduction trunc(150.01 * 4500) = 675045; x = -1775045.
-        {"roll-out past 150 ft",
-         [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 150.01f; },
+        {"roll-out past 150 ft", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = 150.01f; },
          Grade::CRASH_LANDING, Failure::RUNWAY_ROLLED_OFF, 33030, "You've rolled off the runway"},
         // Every strut over its limit: the gear-load penalty of 100000 counts once;
         // deductions 2163 + 2163 + trunc(100000 / 2.20462 - 30000) = 15359; x = -1119685.
@@ -191,23 +190,21 @@ const std::vector<Case>& Cases() {
          },
          Grade::CRASH_LANDING, Failure::GEAR_LOAD_EXCEEDED, 122504, "You've exceeded the gear-strut weight limit"},
         // Preflare average 50: precision floored at 0, deduction 100000.
-        {"precision floor", [](Score& s) { s.Data->PreflareError += 50.0f; },
-         Grade::PERFECT_LANDING, Failure::NONE, 941540, "Congratiulations, you've made a perfect landing"},
+        {"precision floor", [](Score& s) { s.Data->PreflareError += 50.0f; }, Grade::PERFECT_LANDING, Failure::NONE,
+         941540, "Congratiulations, you've made a perfect landing"},
         // Wrong-sign deductions add nothing: the score stays at its maximum.
         {"climb at touchdown", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = -3.0f; },
          Grade::PERFECT_LANDING, Failure::NONE, 1150000, "Congratiulations, you've made a perfect landing"},
         {"nose pitching up", [](Score& s) { s.NosegearTouchdownDetails.SlapdownPitchRate = -5.0f; },
          Grade::PERFECT_LANDING, Failure::NONE, 1150000, "Congratiulations, you've made a perfect landing"},
-        {"negative roll-out distance",
-         [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = -5.0f; },
+        {"negative roll-out distance", [](Score& s) { s.NosegearTouchdownDetails.MaximumDistanceToCenterline = -5.0f; },
          Grade::PERFECT_LANDING, Failure::NONE, 1150000, "Congratiulations, you've made a perfect landing"},
-        {"negative samples", [](Score& s) { s.Data->FinalGroundtrackError += -20.0f; },
-         Grade::PERFECT_LANDING, Failure::NONE, 1150000, "Congratiulations, you've made a perfect landing"},
+        {"negative samples", [](Score& s) { s.Data->FinalGroundtrackError += -20.0f; }, Grade::PERFECT_LANDING,
+         Failure::NONE, 1150000, "Congratiulations, you've made a perfect landing"},
         // Huge and non-finite deductions saturate: score 0, no overflow.
-        {"huge sink", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 1.0e30f; },
-         Grade::CRASH_LANDING, Failure::HARD_TOUCHDOWN, 0, "You've touched down too hard"},
-        {"infinite nose load",
-         [](Score& s) { s.MaximumGearLoad.Nose = std::numeric_limits<float>::infinity(); },
+        {"huge sink", [](Score& s) { s.MaingearTouchdownDetails.VerticalSpeed = 1.0e30f; }, Grade::CRASH_LANDING,
+         Failure::HARD_TOUCHDOWN, 0, "You've touched down too hard"},
+        {"infinite nose load", [](Score& s) { s.MaximumGearLoad.Nose = std::numeric_limits<float>::infinity(); },
          Grade::CRASH_LANDING, Failure::GEAR_LOAD_EXCEEDED, 0, "You've exceeded the gear-strut weight limit"},
         {"infinite sample", [](Score& s) { s.Data->PreflareError += std::numeric_limits<float>::infinity(); },
          Grade::PERFECT_LANDING, Failure::NONE, 941540, "Congratiulations, you've made a perfect landing"},

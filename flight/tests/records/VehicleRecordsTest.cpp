@@ -10,28 +10,28 @@ using namespace KORV;
 TEST(VehicleRecords, FreshRecordsHaveTheirStartValues) {
     const InputChannels in;
     EXPECT_EQ(in.ActiveHydraulicsSystems, 3);
-    EXPECT_EQ(in.Roll + in.Pitch + in.Yaw + in.Rudder + in.Speedbrake + in.WheelbrakeLeft +
-                  in.WheelbrakeRight + in.Nosewheel,
-              0.0f);
+    EXPECT_EQ(
+        in.Roll + in.Pitch + in.Yaw + in.Rudder + in.Speedbrake + in.WheelbrakeLeft + in.WheelbrakeRight + in.Nosewheel,
+        0.0f);
     EXPECT_FALSE(in.ArmGear || in.DeployGear || in.ArmChute || in.DeployChute || in.JettisonChute);
     EXPECT_EQ(in.AutoPilot, nullptr);
     EXPECT_EQ(in.Wind, nullptr);
 
     const AutoPilotConfiguration ap;
     EXPECT_FALSE(ap.FullAutoland);
-    EXPECT_TRUE(ap.ArmGear && ap.DeployGear && ap.ArmChute && ap.JettisonChute && ap.Wheelbrakes &&
-                ap.Speedbrake && ap.StabilityAugmentation);
+    EXPECT_TRUE(ap.ArmGear && ap.DeployGear && ap.ArmChute && ap.JettisonChute && ap.Wheelbrakes && ap.Speedbrake &&
+                ap.StabilityAugmentation);
     EXPECT_EQ(ap.DeployChute, AutoPilotConfiguration::CHUTE_AUTO_MODE::NOMINAL_DEPLOY);
 }
 
 TEST(VehicleRecords, FromRotationFoldsRollAndPitch) {
-    struct Case { engine::Vector3 euler; float roll, pitch, heading; };
+    struct Case {
+        engine::Vector3 euler;
+        float roll, pitch, heading;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, 0, 0, 0},
-        {{0, 0, 350}, 10, 0, 0},
-        {{0, 0, 10}, -10, 0, 0},
-        {{350, 0, 0}, 0, 10, 0},
-        {{20, 270, 0}, 0, -20, 270},
+        {{0, 0, 0}, 0, 0, 0},    {{0, 0, 350}, 10, 0, 0},     {{0, 0, 10}, -10, 0, 0},
+        {{350, 0, 0}, 0, 10, 0}, {{20, 270, 0}, 0, -20, 270},
     };
     for (const auto& c : cases) {
         const AttitudeDirection a = AttitudeDirection::FromRotation(engine::Quaternion::Euler(c.euler));
@@ -57,9 +57,10 @@ TEST(VehicleRecords, PresetDataIsACopyWithTheFileKeyOrder) {
     const Json j = data;
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    const std::vector<std::string> expected{"SceneryName", "RunwayIndex", "HacSide",
-                                            "FlightdeckPanelLayout", "HacTurnAngle",
-                                            "VisualizeApproachCorridor", "Wind", "AutoPilotConfig"};
+    const std::vector<std::string> expected{"SceneryName",  "RunwayIndex",
+                                            "HacSide",      "FlightdeckPanelLayout",
+                                            "HacTurnAngle", "VisualizeApproachCorridor",
+                                            "Wind",         "AutoPilotConfig"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(j["AutoPilotConfig"]["DeployChute"], 1);
     const auto back = j.get<ApproachPreset::ApproachPresetData>();

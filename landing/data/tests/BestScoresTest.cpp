@@ -45,7 +45,8 @@ protected:
     }
     std::vector<int> Scores() const {
         std::vector<int> out;
-        for (const auto& node : engine::ParseJson(engine::ReadTextFile(file))) out.push_back(node.at("score").get<int>());
+        for (const auto& node : engine::ParseJson(engine::ReadTextFile(file)))
+            out.push_back(node.at("score").get<int>());
         return out;
     }
     std::string Text() const { return engine::ReadTextFile(file); }
@@ -103,7 +104,10 @@ TEST_F(BestScoresTest, MergeKeepsTheTenBestHighestFirstOlderFirstAmongEquals) {
         {"first landing", {}, 500, {500}, 0},
         {"eleventh drops the lowest", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 11, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, 0},
         {"eleventh in the middle", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 5, {10, 9, 8, 7, 6, 5, 5, 4, 3, 2}, 6},
-        {"tie with the lowest drops the new one", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+        {"tie with the lowest drops the new one",
+         {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+         1,
+         {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
          -1},
         {"equals: the older first", {7, 7, 3}, 7, {7, 7, 7, 3}, 2},
     };
@@ -111,8 +115,7 @@ TEST_F(BestScoresTest, MergeKeepsTheTenBestHighestFirstOlderFirstAmongEquals) {
         SCOPED_TRACE(c.name);
         fs::remove(file);
         for (int s : c.stored) Merge(s);
-        const auto result =
-            BestScoreData::MergeNewResult(folder, c.added, 0, 0, "New", "New one", 0, 0, 0, 0, Clock());
+        const auto result = BestScoreData::MergeNewResult(folder, c.added, 0, 0, "New", "New one", 0, 0, 0, 0, Clock());
         EXPECT_EQ(Scores(), c.expected);
         ASSERT_EQ(result.size(), c.expected.size());
         int found = -1;
@@ -202,8 +205,7 @@ TEST_F(BestScoresTest, AFailedWriteIsLoggedAndTheCallerGoesOn) {
     WriteRaw("x");
     {
         engine::LogCapture log;
-        const auto result =
-            BestScoreData::MergeNewResult(file, 300, 0, 0, "Kennedy SC", "", 0, 0, 0, 0, Clock());
+        const auto result = BestScoreData::MergeNewResult(file, 300, 0, 0, "Kennedy SC", "", 0, 0, 0, 0, Clock());
         EXPECT_EQ(result.size(), 1u);
         EXPECT_EQ(CountLog(log, "the old file is kept"), 1);
     }

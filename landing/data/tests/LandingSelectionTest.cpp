@@ -217,8 +217,8 @@ TEST_F(LandingSelectionTest, NightRuleOnTheSavedHour) {
         int hour;
         bool night;
     };
-    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{7, false}, Case{12, false},
-                         Case{18, false}, Case{19, true}, Case{23, true}}) {
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{7, false}, Case{12, false}, Case{18, false},
+                         Case{19, true}, Case{23, true}}) {
         SCOPED_TRACE(c.hour);
         VXA::Data::GlobalSettings::SetHourOfDay(c.hour);
         selector.nightTime = !c.night;

@@ -59,8 +59,8 @@ TEST(RecordJson, TextIsTheDocumentTheJsonUtilityWrites) {
 
 TEST(RecordJson, EveryFloatReadsBackBitForBit) {
     std::mt19937 random(7);
-    std::vector<float> values = {0.0f, -0.0f, 1.0f, 1e-5f, 1e-4f, 1e15f, 1e16f, 16777217.0f, 3.4028235e38f,
-                                 1.4e-45f, 0.1f, 123456792.0f};
+    std::vector<float> values = {0.0f,  -0.0f,       1.0f,          1e-5f,    1e-4f, 1e15f,
+                                 1e16f, 16777217.0f, 3.4028235e38f, 1.4e-45f, 0.1f,  123456792.0f};
     for (int i = 0; i < 200000; ++i) {
         const auto bits = static_cast<std::uint32_t>(random());
         float v;

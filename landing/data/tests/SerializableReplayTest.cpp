@@ -1,12 +1,12 @@
 // Replay files: the JSON form, gzip at each level, what is refused, and the file writer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/data/DataError.h"
 #include "engine/data/Files.h"
@@ -154,8 +154,8 @@ TEST(SerializableReplay, MissingMembersKeepTheirEmptyValues) {
     EXPECT_EQ(r.replayData[1].vehicleConfig.Airspeed, 99.0f);
     EXPECT_EQ(r.replayData[1].vehicleConfig.VehicleRotation, engine::Quaternion());
 
-    const SerializableReplay shaped = SerializableReplay::DeserializeFromJson(
-        R"({"replayMetadata":{"TouchdownTime":1.0},"replayData":[]})");
+    const SerializableReplay shaped =
+        SerializableReplay::DeserializeFromJson(R"({"replayMetadata":{"TouchdownTime":1.0},"replayData":[]})");
     EXPECT_EQ(shaped.approachData.SceneryName, "");
 }
 
@@ -191,9 +191,9 @@ TEST(SerializableReplay, BadTextIsRefusedNamingThePlace) {
     // A NaN pose written by the writer (as null) is refused by the reader.
     SerializableReplay record = SampleRecord(2);
     record.replayData[1].vehicleConfig.VehicleRotation.x = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_THROW(SerializableReplay::DeserializeFromGZippedJson(
-                     record.SerializeToGZippedJson(CompressionLevel::Fastest)),
-                 engine::JsonError);
+    EXPECT_THROW(
+        SerializableReplay::DeserializeFromGZippedJson(record.SerializeToGZippedJson(CompressionLevel::Fastest)),
+        engine::JsonError);
     record = SampleRecord(2);
     record.replayData[0].vehicleConfig.VehicleVelocity.y = std::numeric_limits<float>::infinity();
     EXPECT_THROW(SerializableReplay::DeserializeFromJson(record.SerializeToJson()), engine::JsonError);
@@ -221,7 +221,8 @@ TEST(SerializableReplay, BadBytesAreRefused) {
 }
 
 TEST(SerializableReplay, WriteReplayFileTakesOnlyANameInsideItsFolder) {
-    const fs::path folder = fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-replay-file-test") / "Replays";
+    const fs::path folder =
+        fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-replay-file-test") / "Replays";
     fs::remove_all(folder.parent_path());
     const SerializableReplay record = SampleRecord(4);
 

@@ -51,7 +51,8 @@ TEST(ShuttleComponentBindings, ShowsOnlyTheChosenDecalsAndAirlock) {
 
     using D = Data::ShuttleExteriorDecals;
     using A = Data::PayloadBayAirlock;
-    const std::pair<D, A> cases[] = {{D::ATLANTIS, A::AIRLOCKINT}, {D::ENTERPRISE, A::AIRLOCKEXT}, {D::ENDEAVOUR, A::AIRLOCKINT}};
+    const std::pair<D, A> cases[] = {
+        {D::ATLANTIS, A::AIRLOCKINT}, {D::ENTERPRISE, A::AIRLOCKEXT}, {D::ENDEAVOUR, A::AIRLOCKINT}};
     for (const auto& [decals, airlock] : cases) {
         bindings.Initialize({decals, airlock});
         for (const auto& row : bindings.m_allShuttleComponents) {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioClipList.h"
@@ -32,9 +32,7 @@ struct Content {
     MissionContent content{&clips, &pictures};
 };
 
-std::string TestMissionText() {
-    return engine::ReadTextFile(AssetsRoot() / "missions" / "TestMission.json");
-}
+std::string TestMissionText() { return engine::ReadTextFile(AssetsRoot() / "missions" / "TestMission.json"); }
 
 TEST(MissionFile, TheTestMissionReadsEveryKind) {
     Content c;
@@ -109,13 +107,16 @@ TEST(MissionFile, BadInputIsRefusedWithThePlace) {
         {"/missionTasks/3/targetNode", "38", "$.missionTasks[3].targetNode: value 38"},
         {"/missionTasks/0/m_subtasks/0/node1Id", "17", "$.missionTasks[0].m_subtasks[0].node1Id: value 17"},
         {"/playerStartState", "3", "$.playerStartState: value 3"},
-        {"/missionTasks/1/m_subtasks/0/m_id", R"("reach.near")", "$.missionTasks[1].m_subtasks[0].m_id: duplicate m_id"},
+        {"/missionTasks/1/m_subtasks/0/m_id", R"("reach.near")",
+         "$.missionTasks[1].m_subtasks[0].m_id: duplicate m_id"},
         {"/missionTasks/4/m_id", R"("camera")", "$.missionTasks[4].m_id: duplicate m_id"},
         {"/missionTasks/1/m_subtasks/1/m_subtasks", R"([{"kind": "SimultaneousTask", "m_id": "deep"}])",
          "$.missionTasks[1].m_subtasks[1].m_subtasks: a subtask may not hold subtasks"},
         {"/missionTasks/0/m_subtasks", "[]", "$.missionTasks[0]: a SequentialTask needs at least one subtask"},
-        {"/missionTasks/0/m_onCompleteClip", R"("Missing")", "$.missionTasks[0].m_onCompleteClip: the clip \"Missing\" is not in the clip list"},
-        {"/missionTasks/0/m_image", R"("Nowhere")", "$.missionTasks[0].m_image: the picture \"Nowhere\" is not in the picture table"},
+        {"/missionTasks/0/m_onCompleteClip", R"("Missing")",
+         "$.missionTasks[0].m_onCompleteClip: the clip \"Missing\" is not in the clip list"},
+        {"/missionTasks/0/m_image", R"("Nowhere")",
+         "$.missionTasks[0].m_image: the picture \"Nowhere\" is not in the picture table"},
         {"/missionTasks/4/m_TargetPuzzle/voltage", "3", "$.missionTasks[4].m_TargetPuzzle.voltage: unknown member"},
         {"/missionTasks/1/m_subtasks/1/conditions/0/axis", "3", "conditions[0].axis: value 3"},
         {"/sceneIndexExt", "7.5", "$.sceneIndexExt"},
@@ -152,7 +153,8 @@ TEST(MissionVarsHolder, HoldsTheOneLoadedMissionAndLoadsItsClips) {
     Data::MissionVarsHolder::SetCurrentVars(mission);
     EXPECT_EQ(Data::MissionVarsHolder::Instance(), mission);
     EXPECT_EQ(Data::MissionVarsHolder::Instance()->sceneIndexExt, 7);
-    EXPECT_EQ(c.clips.Find("TestIntroMore")->loadState(), engine::AudioDataLoadState::Loaded) << "a subtask-less extended clip";
+    EXPECT_EQ(c.clips.Find("TestIntroMore")->loadState(), engine::AudioDataLoadState::Loaded)
+        << "a subtask-less extended clip";
     EXPECT_EQ(c.clips.Find("TestMissionDone")->loadState(), engine::AudioDataLoadState::Unloaded)
         << "the mission's own clip is not a task clip";
     mission->UnloadAudioClips();

@@ -124,7 +124,8 @@ TEST(MissionEvents, ListenersAndDoorRegistration) {
 
 TEST(ContentDatabases, PhotosAndHintIconsNamePictures) {
     const std::map<std::string, std::shared_ptr<engine::ui::Sprite>, std::less<>> pictures{
-        {"Nebula", engine::ui::Sprite::Create(nullptr, "Nebula")}, {"Grip", engine::ui::Sprite::Create(nullptr, "Grip")}};
+        {"Nebula", engine::ui::Sprite::Create(nullptr, "Nebula")},
+        {"Grip", engine::ui::Sprite::Create(nullptr, "Grip")}};
     const Data::MissionContent content{nullptr, &pictures};
     const Data::ContentScope scope(content);
 
@@ -145,7 +146,8 @@ TEST(ContentDatabases, PhotosAndHintIconsNamePictures) {
 
     const char* bad[] = {R"({"photoData": [{"image": "Unknown"}]})", R"({"photoData": [{"voClip": "Talk"}]})",
                          R"({"photoData": [{"caption": "x"}]})"};
-    for (const char* text : bad) EXPECT_THROW(engine::ReadJson<Data::PhotoDatabase>(text, "photos/Gallery.json"), engine::JsonError) << text;
+    for (const char* text : bad)
+        EXPECT_THROW(engine::ReadJson<Data::PhotoDatabase>(text, "photos/Gallery.json"), engine::JsonError) << text;
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST(PayloadBayController, ContainerLookupsAndAContainerWithoutNode) {
     MissionScene scene;
     EXPECT_EQ(scene.bay->GetContainer(ContainerType::TEMPSTOWAGE)->m_ContainerGameObject.get(), scene.stowContainer);
     EXPECT_EQ(scene.bay->GetContainer(ContainerType::FGS_SM4), nullptr);
-    EXPECT_EQ(scene.bay->GetContainerParent(Orbital::ContainerParentType::P_SAC_SM3B)->m_ContainerParentGameObject.get(),
-              scene.carrier);
+    EXPECT_EQ(
+        scene.bay->GetContainerParent(Orbital::ContainerParentType::P_SAC_SM3B)->m_ContainerParentGameObject.get(),
+        scene.carrier);
     EXPECT_EQ(scene.bay->GetContainerParent(Orbital::ContainerParentType::P_MULE_SM4), nullptr);
 
     scene.bay->containers[0].m_DockingNode.Reset();
@@ -98,7 +99,8 @@ TEST(WiringPuzzles, OnePuzzlePerUnitAndBayZeroWhenFull) {
     first.OnSceneLoad();
     first.m_TargetPuzzle = {7, 2, {2}, {3}};
     first.OnSceneLoad();
-    Orbital::ConnectableWiring* puzzle = HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC2);
+    Orbital::ConnectableWiring* puzzle =
+        HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC2);
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(puzzle->m_TargetVoltage, 7) << "the one puzzle, initialised again";
     EXPECT_EQ(puzzle->VoltageBalance(), 2);
@@ -137,7 +139,8 @@ TEST(WiringPuzzles, APuzzleOfAGoneSceneIsReplaced) {
     task.m_TargetComponent = HubbleComponentID::WFPC3;
     task.m_TargetPuzzle = {3, 0, {1}, {2}};
     task.OnSceneLoad();
-    Orbital::ConnectableWiring* fresh = HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC3);
+    Orbital::ConnectableWiring* fresh =
+        HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC3);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(&fresh->world(), &reloaded.world);
     EXPECT_EQ(fresh->m_TargetVoltage, 3);

@@ -86,9 +86,9 @@ TEST(Conditions, OperatorsAtTheirBoundaries) {
         bool holds;
     };
     const Case cases[] = {
-        {Cond::GREATER, 2.0f, 2.0f, true},  {Cond::GREATER, 2.0f, 1.99f, false}, {Cond::GREATER, 2.0f, 5.0f, true},
-        {Cond::LESS, 2.0f, 2.0f, true},     {Cond::LESS, 2.0f, 2.01f, false},    {Cond::LESS, 2.0f, -5.0f, true},
-        {Cond::EQUAL, 2.0f, 2.5f, true},    {Cond::EQUAL, 2.0f, 1.5f, true},     {Cond::EQUAL, 2.0f, 2.51f, false},
+        {Cond::GREATER, 2.0f, 2.0f, true}, {Cond::GREATER, 2.0f, 1.99f, false}, {Cond::GREATER, 2.0f, 5.0f, true},
+        {Cond::LESS, 2.0f, 2.0f, true},    {Cond::LESS, 2.0f, 2.01f, false},    {Cond::LESS, 2.0f, -5.0f, true},
+        {Cond::EQUAL, 2.0f, 2.5f, true},   {Cond::EQUAL, 2.0f, 1.5f, true},     {Cond::EQUAL, 2.0f, 2.51f, false},
     };
     for (const Case& c : cases) {
         const std::vector<PositionalCondition> list{{Axis::Y, c.condition, c.target}};
@@ -133,7 +133,7 @@ TEST(ProximityTask, ThresholdIsExclusiveForCloseAndInclusiveForApart) {
         bool lessThan;
         bool done;
     };
-    const Case cases[] = {{2.0f, true, false}, {2.0f, false, true}, {1.5f, true, true},
+    const Case cases[] = {{2.0f, true, false},  {2.0f, false, true}, {1.5f, true, true},
                           {1.5f, false, false}, {3.0f, true, false}, {3.0f, false, true}};
     for (const Case& c : cases) {
         scene.master->transform().SetPosition({0, c.distance, 0});
@@ -228,7 +228,8 @@ TEST(WiringPuzzleTask, TargetsAgainstTheThreeStates) {
     task.m_TargetPuzzle = {5, 5, {2}, {3}};  // the balance starts at the target
     EXPECT_FALSE(task.Evaluate()) << "no puzzle yet";
     task.OnSceneLoad();
-    Orbital::ConnectableWiring* puzzle = Data::HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC2);
+    Orbital::ConnectableWiring* puzzle =
+        Data::HubbleComponentBindings::GetWiringPuzzleForComponentId(HubbleComponentID::WFPC2);
     ASSERT_NE(puzzle, nullptr);
     ASSERT_EQ(puzzle->ports.size(), 1u);
 
@@ -307,8 +308,8 @@ TEST(ObjectiveHints, TasksReachTheLiveManagerOnlyWhileItLives) {
         all();
         scene.world.DestroyImmediate(manager);
     }
-    const std::vector<std::string> expected{"unit+u", "unit-u", "device+d", "device-d",
-                                            "ring+H_Master 2.000000 0.100000 90.000000", "ring-H_Master"};
+    const std::vector<std::string> expected{
+        "unit+u", "unit-u", "device+d", "device-d", "ring+H_Master 2.000000 0.100000 90.000000", "ring-H_Master"};
     EXPECT_EQ(calls, expected);
     all();
     EXPECT_EQ(calls.size(), expected.size()) << "the manager is gone";

@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Time.h"
-#include "shell/interaction/SceneLoader.h"
 #include "shell/AmbientAudioManager.h"
 #include "shell/PlayerReferenceHolder.h"
 #include "shell/interaction/ApplicationController.h"
 #include "shell/interaction/PauseHandlers.h"
+#include "shell/interaction/SceneLoader.h"
 #include "shell/interaction/tests/MenuWorld.h"
 
 namespace {
@@ -31,8 +31,8 @@ struct Record {
     int pauses = 0;
     int resumes = 0;
     void Listen() {
-        IngameMenuBehaviour::RegisterOnMenuToggledEvent(engine::Delegate<bool>([this](bool v) { toggled.push_back(v); }),
-                                                        true);
+        IngameMenuBehaviour::RegisterOnMenuToggledEvent(
+            engine::Delegate<bool>([this](bool v) { toggled.push_back(v); }), true);
         IngameMenuBehaviour::RegisterPauseEvent(engine::Delegate<>([this] { ++pauses; }), true);
         IngameMenuBehaviour::RegisterResumeEvent(engine::Delegate<>([this] { ++resumes; }), true);
     }

@@ -2,11 +2,11 @@
 // panels, the settings screen, the sound hooks, the launch-skip prompt and the credits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -457,7 +457,9 @@ struct SkipPrompt : Widgets {
         auto batch = world.DeferActivation();
         engine::Object& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<engine::ui::Canvas>();
-        auto graphic = [&](const char* name) -> engine::Object& { return world.CreateObject(name, &canvas.transform()); };
+        auto graphic = [&](const char* name) -> engine::Object& {
+            return world.CreateObject(name, &canvas.transform());
+        };
         fill = &graphic("Fill").AddComponent<engine::ui::Image>();
         skipImage = &graphic("SkipImage").AddComponent<engine::ui::Image>();
         skipText = &graphic("SkipText").AddComponent<engine::ui::Text>();

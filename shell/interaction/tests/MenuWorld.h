@@ -85,7 +85,8 @@ struct MenuWorld : shelltest::LoaderWorld {
 
     std::shared_ptr<VXA::Events::ScriptableEvent> Asset(engine::Object& root, const std::string& name) {
         auto asset = std::make_shared<VXA::Events::ScriptableEvent>(name);
-        auto& listener = world.CreateObject(name + " Listener", &root.transform()).AddComponent<VXA::Events::EventListener>();
+        auto& listener =
+            world.CreateObject(name + " Listener", &root.transform()).AddComponent<VXA::Events::EventListener>();
         listener._event = asset;
         listener.response.Add(engine::Delegate<>([this, name] { raised.push_back(name); }));
         assets.push_back(asset);

@@ -40,9 +40,8 @@ struct StartWorld {
         });
         scenes.AddToBuild(1, "Loading", [](engine::World&, engine::Scene) {});
         scenes.AddToBuild(2, "MainMenu", [](engine::World&, engine::Scene) {});
-        scenes.AddToBuild(3, "Mode", [](engine::World& w, engine::Scene) {
-            w.CreateObject("Second").AddComponent<PSVRManager>();
-        });
+        scenes.AddToBuild(
+            3, "Mode", [](engine::World& w, engine::Scene) { w.CreateObject("Second").AddComponent<PSVRManager>(); });
         engine::Object& loader = world.CreateObject("Loader");
         world.MarkPersistent(loader);
         loader.AddComponent<ZELT::SceneManagement::S_SceneLoader>();

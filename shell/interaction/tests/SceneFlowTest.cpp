@@ -2,12 +2,12 @@
 // hand-overs of missions and landings, the main menu's changes and the launch skip.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -38,7 +38,8 @@ struct FlowWorld : shelltest::LoaderWorld {
     explicit FlowWorld(int cardCount = 19, std::string dayEdwards = "presets/LandingDayEdwards") {
         for (int b = 5; b <= 10; ++b) {
             const std::string name = "Build" + std::to_string(b);
-            scenes.AddToBuild(b, name, [name](engine::World& w, engine::Scene) { shelltest::BuildRigAndPool(w, name); });
+            scenes.AddToBuild(b, name,
+                              [name](engine::World& w, engine::Scene) { shelltest::BuildRigAndPool(w, name); });
         }
         auto batch = world.DeferActivation();
         productObject = &world.CreateObject("ProductLoader");
@@ -199,8 +200,8 @@ TEST_F(SceneFlowTest, NightLandingHandsOverItsSelectionThreeSecondsLater) {
 
 TEST_F(SceneFlowTest, StoryLandingsNameTheirNextScenes) {
     const std::vector<std::pair<Scene, Scene>> cases = {
-        {Scene::LandingDayEdwards, Scene::ServiceMission1},   {Scene::LandingDayKSC, Scene::ServiceMission4},
-        {Scene::LandingNightEdwards, Scene::MainMenu},        {Scene::LandingDayWhiteSands, Scene::MainMenu},
+        {Scene::LandingDayEdwards, Scene::ServiceMission1}, {Scene::LandingDayKSC, Scene::ServiceMission4},
+        {Scene::LandingNightEdwards, Scene::MainMenu},      {Scene::LandingDayWhiteSands, Scene::MainMenu},
         {Scene::LandingNightWhiteSands, Scene::MainMenu},
     };
     for (const auto& [landing, next] : cases) {

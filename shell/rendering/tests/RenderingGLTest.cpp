@@ -22,9 +22,9 @@ namespace {
 
 using namespace engine;
 
-#define REQUIRE_GL(var)                     \
-    std::string why;                        \
-    auto var = GLBackend::Create(&why);     \
+#define REQUIRE_GL(var)                 \
+    std::string why;                    \
+    auto var = GLBackend::Create(&why); \
     if (!var) GTEST_SKIP() << why;
 
 // A camera 2 units high looking along +z at a red triangle over the lower-left half.

@@ -204,7 +204,8 @@ TEST(SkyboxFog, ConstantsSkyCopiesAndCornerOrder) {
     struct Case {
         float start, end, grad, offs;
     };
-    for (const Case c : {Case{1, 1001, -1.0f / 1000, 1001.0f / 1000}, Case{5, 5, -1e6f, 5e6f}, Case{9, 3, -1e6f, 3e6f}}) {
+    for (const Case c :
+         {Case{1, 1001, -1.0f / 1000, 1001.0f / 1000}, Case{5, 5, -1e6f, 5e6f}, Case{9, 3, -1e6f, 3e6f}}) {
         SCOPED_TRACE(c.start);
         fog.startDistance = c.start;
         fog.endDistance = c.end;
@@ -409,9 +410,8 @@ TEST(LineDraw, OpenPolylineThroughTheVertices) {
         std::vector<Vector3> points;
         int segments;
     };
-    const std::vector<Case> cases{{{{1, 2, 3}}, 0},
-                                  {{{0, 0, 0}, {3, 4, 0}}, 1},
-                                  {{{0, 0, 0}, {3, 4, 0}, {3, 4, 2}}, 2}};
+    const std::vector<Case> cases{
+        {{{1, 2, 3}}, 0}, {{{0, 0, 0}, {3, 4, 0}}, 1}, {{{0, 0, 0}, {3, 4, 0}, {3, 4, 2}}, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points.size());
         engine::World world;

@@ -146,8 +146,8 @@ TEST(SaveManager, ErrorPathsReportAndUnmount) {
             SD::WriteText(folder, "b.txt", std::string(600, 'b'));
         };
         engine::LogCapture log;
-        w.save->StartRoutine(w.save->StartAutoSaveProcess(
-            0, item, "Autosave", 224, {}, request, nullptr, false, [&](uint32_t code) {
+        w.save->StartRoutine(
+            w.save->StartAutoSaveProcess(0, item, "Autosave", 224, {}, request, nullptr, false, [&](uint32_t code) {
                 codes.push_back(code);
                 w.save->HandleAutoSaveError(code);
             }));
