@@ -8,18 +8,7 @@
 #include <string>
 #include <string_view>
 #include "flight/aero/AeroModel.h"
-namespace {
-// The input as a file, for readers that take a path.
-std::filesystem::path AsFile(std::string_view text, const char* name) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("shuttle-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
-    return file;
-}
-}  // namespace
+#include "fuzz/FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
