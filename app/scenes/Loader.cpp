@@ -24,7 +24,7 @@ void BuildLoader(engine::World& world) {
     auto& handle = root.AddComponent<VXA::UI::LoaderHandle>();
 
     engine::Object& canvas = world.CreateObject("Load Canvas", &root.transform());
-    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(kTextMetresPerUnit);
     auto& dotsText = world.CreateObject("Loading Text", &canvas.transform()).AddComponent<engine::ui::Text>();
     auto& dots = canvas.AddComponent<ZELT::UI::LoadingText>();
     dots.loadingText = &dotsText;
@@ -43,7 +43,7 @@ void BuildLoader(engine::World& world) {
 
     engine::Object& crt = world.CreateObject("CRT", &root.transform());
     crt.SetActive(false);
-    crt.AddComponent<engine::ui::Canvas>();
+    crt.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(kTextMetresPerUnit);
     auto& fx = crt.AddComponent<VXA::UI::TypeFX>();
     fx.titlePro = &world.CreateObject("Title", &crt.transform()).AddComponent<engine::ui::Text>();
     engine::Object& picture = world.CreateObject("Picture", &crt.transform());

@@ -83,7 +83,8 @@ void BuildPlaceholder(engine::World& world, const BuildEntry& entry) {
     placard.transform().SetPosition(engine::Vector3{0.0f, 0.5f, kGazeTargetDistance});
     AddPanel(placard, engine::Vector3{1.2f, 0.5f, 0.0f}, engine::Color{0.8f, 0.8f, 0.75f, 1.0f});
     engine::Object& canvas = world.CreateObject("Notice Canvas", &placard.transform());
-    canvas.AddComponent<engine::ui::Canvas>();
+    // Canvas units as small as the menus' (the notice is one long line across the placard).
+    canvas.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(kTextMetresPerUnit);
     world.CreateObject("Notice", &canvas.transform()).AddComponent<engine::ui::Text>().SetText(message);
     placard.AddComponent<PlaceholderNotice>().message = message;
     // The video scene's way out: holding Button1 for more than 2 s returns to the main menu.

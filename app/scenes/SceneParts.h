@@ -14,6 +14,8 @@ namespace app {
 
 // The layer of everything the gaze ray reaches.
 inline constexpr int kGazeLayer = 5;
+// Canvas units to metres of the scenes' texts: a 14-unit line is 4.2 cm tall.
+inline constexpr float kTextMetresPerUnit = 0.003f;
 // Gaze targets stand this far from the head.
 inline constexpr float kGazeTargetDistance = 2.0f;
 
