@@ -55,15 +55,10 @@ void ReadEnumAt(const engine::Json& j, E& out, const engine::JsonPath& path) {
 
 // A record's members in its declared order, every unknown member an error, and every
 // enumeration member checked against its values.
-template <class T>
-void ReadCheckedRecord(const engine::Json& j, T& out, const engine::JsonPath& path) {
-    if (!j.is_object()) engine::JsonFail(path, "expected an object");
-    const auto fields = ShuttleJsonFields(engine::JsonTag<T>{});
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const bool known = std::apply([&](const auto&... f) { return ((it.key() == f.name) || ...); }, fields);
-        if (!known) engine::JsonFail(path.Member(it.key().c_str()), "unknown member");
-    }
-    const engine::JsonPath strict = path.Strictly();
+// Reads the listed fields that the object has, enumerations checked against their tables; a
+// missing member keeps its value.
+template <class Out, class Fields>
+void ReadFields(const engine::Json& j, Out& out, const Fields& fields, const engine::JsonPath& path) {
     std::apply(
         [&](const auto&... f) {
             auto one = [&](const auto& field) {
@@ -72,14 +67,26 @@ void ReadCheckedRecord(const engine::Json& j, T& out, const engine::JsonPath& pa
                 auto& member = out.*(field.member);
                 using M = std::remove_reference_t<decltype(member)>;
                 if constexpr (NamedEnum<M>) {
-                    ReadEnumAt(*found, member, strict.Member(field.name));
+                    ReadEnumAt(*found, member, path.Member(field.name));
                 } else {
-                    engine::ReadJsonAt(*found, member, strict.Member(field.name));
+                    engine::ReadJsonAt(*found, member, path.Member(field.name));
                 }
             };
+            (void)one;
             (one(f), ...);
         },
         fields);
+}
+
+template <class T>
+void ReadCheckedRecord(const engine::Json& j, T& out, const engine::JsonPath& path) {
+    if (!j.is_object()) engine::JsonFail(path, "expected an object");
+    const auto fields = ShuttleJsonFields(engine::JsonTag<T>{});
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const bool known = std::apply([&](const auto&... f) { return ((it.key() == f.name) || ...); }, fields);
+        if (!known) engine::JsonFail(path.Member(it.key().c_str()), "unknown member");
+    }
+    ReadFields(j, out, fields, path.Strictly());
 }
 
 }  // namespace VXA::Data

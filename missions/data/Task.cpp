@@ -299,27 +299,6 @@ struct Own<ActivationTask> {
 
 thread_local int g_depth = 0;
 
-template <class Out, class Fields>
-void ReadFields(const engine::Json& j, Out& out, const Fields& fields, const engine::JsonPath& path) {
-    std::apply(
-        [&](const auto&... f) {
-            auto one = [&](const auto& field) {
-                const auto found = j.find(field.name);
-                if (found == j.end()) return;
-                auto& member = out.*(field.member);
-                using M = std::remove_reference_t<decltype(member)>;
-                if constexpr (NamedEnum<M>) {
-                    ReadEnumAt(*found, member, path.Member(field.name));
-                } else {
-                    engine::ReadJsonAt(*found, member, path.Member(field.name));
-                }
-            };
-            (void)one;
-            (one(f), ...);
-        },
-        fields);
-}
-
 template <class Fields>
 bool Lists(const Fields& fields, const std::string& key) {
     return std::apply([&](const auto&... f) { return ((key == f.name) || ...); }, fields);
