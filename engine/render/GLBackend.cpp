@@ -562,17 +562,7 @@ void GLBackend::Draw(const DrawCall& draw) {
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(zWrite ? GL_TRUE : GL_FALSE);
-    switch (blend) {
-        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
-        case BlendMode::Alpha:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE);
-            break;
-    }
+    SetBlendState(gl, blend);
 
     im.UploadAndDraw(mode);
 }

@@ -601,17 +601,7 @@ bool GLComputeDevice::PrepareDraw(const Material& material, int pass, const Matr
             gl.CullFace(GL_FRONT);
             break;
     }
-    switch (settings.blend) {
-        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
-        case BlendMode::Alpha:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE);
-            break;
-    }
+    SetBlendState(gl, settings.blend);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/GLFunctions.h"
 
+#include "engine/render/Material.h"
+
 namespace engine {
 
 #define SHUTTLE_GL_LOAD(type, name)                               \
@@ -46,6 +48,20 @@ std::string ProgramInfoLog(const GLFunctions& gl, GLuint program) {
     gl.GetProgramInfoLog(program, kLogSize, &n, log.data());
     log.resize(static_cast<size_t>(n));
     return log;
+}
+
+void SetBlendState(const GLFunctions& gl, BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_ONE, GL_ONE);
+            break;
+    }
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+enum class BlendMode;
+
 #define SHUTTLE_GL_CORE_FUNCTIONS(X)                             \
     X(PFNGLGETSTRINGPROC, GetString)                             \
     X(PFNGLGETERRORPROC, GetError)                               \
@@ -123,5 +125,7 @@ GLuint CompileShaderStage(const GLFunctions& gl, GLenum kind, const char* source
                           std::string& error);
 // The info log of a program that failed to link.
 std::string ProgramInfoLog(const GLFunctions& gl, GLuint program);
+// Blending off, alpha over what is drawn, or added to it.
+void SetBlendState(const GLFunctions& gl, BlendMode blend);
 
 }  // namespace engine
