@@ -50,31 +50,48 @@ void ChainBehaviour::CalculateLinks() {
     const Quaternion base = Quaternion::Euler(chainBaseRotation);
     const Vector3 scale = Vector3::one() * meshScaleFactor;
     const float sag = distance * gravityFactor;
-    auto sagged = [&](float t) {
-        const Vector3 p = Vector3::LerpUnclamped(start, end, t);
-        if (!useGravity) return p;
-        const float h = t - 0.5f;
-        return p + Vector3::up() * ((h * h * 4.0f - 1.0f) * sag);
-    };
-    chainLinkTransforms.reserve(static_cast<size_t>(n));
     const float inv = 1.0f / static_cast<float>(n);
+    // Without gravity every link points along the chain.
+    const Quaternion straight = Quaternion::LookRotation(end - start, Vector3::up()) * base;
+    // With gravity every link direction lies in the upright plane through the chain, with the
+    // same level part (a link's share of the chord's), so its look rotation is the chord's
+    // heading then a pitch: two square roots a link instead of a whole look rotation.
+    const Vector3 chord = end - start;
+    const Vector3 level{chord.x, 0.0f, chord.z};
+    const float levelLength = level.magnitude();
+    const bool upright = levelLength <= 1e-4f * distance;
+    const Quaternion heading = upright ? Quaternion::identity() : Quaternion::LookRotation(level, Vector3::up());
+    const Vector3 levelDirection = upright ? Vector3::zero() : level / levelLength;
+    auto lookAlong = [&](Vector3 d) {
+        if (upright) return Quaternion::LookRotation(d, Vector3::up());
+        const float h = Vector3::Dot(d, levelDirection);
+        const float length = std::sqrt(h * h + d.y * d.y);
+        if (!(length > 0.0f)) return heading;
+        const float c = h / length;  // cosine of the pitch; the nose goes down for a positive pitch
+        const float halfCos = std::sqrt(Mathf::Max(0.0f, 0.5f * (1.0f + c)));
+        const float halfSin = std::copysign(std::sqrt(Mathf::Max(0.0f, 0.5f * (1.0f - c))), -d.y);
+        return heading * Quaternion{halfSin, 0.0f, 0.0f, halfCos};
+    };
+    chainLinkTransforms.resize(static_cast<size_t>(n));
+    Vector3 p = start;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) * inv;
-        const Vector3 p = sagged(t);
-        Vector3 direction = end - start;
+        Quaternion look = straight;
         float f = t;
+        Vector3 next = end;
         if (useGravity) {
+            // The parabola is 0 at both ends and sags by sag in the middle; a link points to
+            // the next one, the last to the end.
             if (i + 1 < n) {
-                const float next = static_cast<float>(i + 1) * inv;
-                direction = sagged(next) - p;
-                f = next;
-            } else {
-                direction = end - p;
+                f = static_cast<float>(i + 1) * inv;
+                const float h = f - 0.5f;
+                next = Vector3::LerpUnclamped(start, end, f) + Vector3::up() * ((h * h * 4.0f - 1.0f) * sag);
             }
+            look = lookAlong(next - p) * base;
         }
-        const Quaternion rotation = Quaternion::LookRotation(direction, Vector3::up()) * base *
-                                    Quaternion::Lerp(startRot, endRot, Mathf::Clamp01(f));
-        chainLinkTransforms.push_back(Matrix4x4::TRS(p, rotation, scale));
+        const Quaternion rotation = look * Quaternion::Lerp(startRot, endRot, Mathf::Clamp01(f));
+        chainLinkTransforms[static_cast<size_t>(i)] = Matrix4x4::TRS(p, rotation, scale);
+        p = useGravity ? next : Vector3::LerpUnclamped(start, end, static_cast<float>(i + 1) * inv);
     }
 }
 

@@ -33,6 +33,16 @@ void ExpectNear(Vector3 a, Vector3 b, const std::string& what, float tol = 1e-4f
 
 Vector3 Forward(const engine::Matrix4x4& m) { return m.MultiplyVector(Vector3::forward()).normalized(); }
 
+// Each link looks at the next one (the last at the end), level across (no roll).
+void ExpectEachLinkPointsAtTheNext(const std::vector<engine::Matrix4x4>& links, Vector3 end) {
+    for (size_t i = 0; i < links.size(); ++i) {
+        const Vector3 towards = i + 1 < links.size() ? links[i + 1].GetPosition() : end;
+        ExpectNear(Forward(links[i]), (towards - links[i].GetPosition()).normalized(),
+                   "link " + std::to_string(i) + " points at the next");
+        EXPECT_NEAR(links[i].MultiplyVector(Vector3::right()).normalized().y, 0.0f, 1e-5f) << "no roll";
+    }
+}
+
 // Two ends 2.5 apart on x with links of 0.25: ten links. A camera and a link mesh so that the
 // draw can be seen.
 struct ChainWorld {
@@ -76,6 +86,7 @@ TEST(ChainBehaviour, LinksSagByDistanceTimesGravityFactorInTheMiddle) {
         ExpectNear(links[5].GetPosition(), Vector3{1.25f, c.link5Y, 0.0f}, "link 5");
         EXPECT_NEAR(links[9].GetPosition().x, 2.25f, 1e-4f);
         if (c.gravity) {
+            ExpectEachLinkPointsAtTheNext(links, Vector3{2.5f, 0, 0});
             EXPECT_LT(Forward(links[0]).y, -0.1f) << "the first link points down to the next";
             EXPECT_GT(Forward(links[9]).y, 0.1f) << "the last link points up to the end";
         } else {
@@ -134,16 +145,26 @@ TEST(ChainBehaviour, NoLinksNoDraw) {
 }
 
 TEST(ChainBehaviour, SetEndPosHangsTheEndFromANewParent) {
-    ChainWorld w(false);
-    w.world.RunFrame();
-    engine::Object& hook = w.world.CreateObject("Hook");
-    hook.transform().SetPosition({0.0f, 0.0f, 5.0f});
-    w.chain->SetEndPos(&hook.transform());
-    EXPECT_EQ(w.end->transform().parent(), &hook.transform());
-    ExpectNear(w.end->transform().position(), Vector3{0.0f, 0.0f, 5.0f}, "at the parent's origin");
-    w.world.RunFrame();
-    ASSERT_EQ(w.chain->chainLinkTransforms.size(), 20u);
-    ExpectNear(Forward(w.chain->chainLinkTransforms[3]), Vector3::forward(), "links turn to the new end");
+    struct Case {
+        bool gravity;
+        Vector3 hookAt;
+    };
+    for (const Case c : {Case{false, {0, 0, 5}}, Case{true, {-2.4f, 3, 3.2f}}, Case{true, {0, 5, 0}}}) {
+        ChainWorld w(c.gravity);
+        w.world.RunFrame();
+        engine::Object& hook = w.world.CreateObject("Hook");
+        hook.transform().SetPosition(c.hookAt);
+        w.chain->SetEndPos(&hook.transform());
+        EXPECT_EQ(w.end->transform().parent(), &hook.transform());
+        ExpectNear(w.end->transform().position(), c.hookAt, "at the parent's origin");
+        w.world.RunFrame();
+        ASSERT_GE(w.chain->chainLinkTransforms.size(), 19u) << "about 5 apart";
+        if (c.gravity) {
+            ExpectEachLinkPointsAtTheNext(w.chain->chainLinkTransforms, c.hookAt);
+        } else {
+            ExpectNear(Forward(w.chain->chainLinkTransforms[3]), Vector3::forward(), "links turn to the new end");
+        }
+    }
 }
 
 TEST(ClockBehaviour, ShowsTheLocalTimeOnceAMinuteWhileEnabled) {
