@@ -11,10 +11,11 @@
 namespace ZELT::FX {
 
 void ParticleSynchronizer::LateUpdate() {
-    if (!velocityMonitor) return;
+    const ZELT::TransformTools::VelocityMonitor* monitor = velocityMonitor.get();
+    if (monitor == nullptr) return;
     const float dt = engine::Time::deltaTime();
     if (dt == 0.0f) return;
-    const engine::Vector3 v = velocityMonitor();
+    const engine::Vector3 v = monitor->Velocity();
     for (const auto& handle : particles) {
         engine::ParticleSystem* system = handle.get();
         if (system == nullptr) continue;

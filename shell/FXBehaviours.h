@@ -18,6 +18,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
+#include "shell/TransformTools.h"
 
 namespace ZELT::FX {
 
@@ -31,9 +32,9 @@ class ParticleSynchronizer : public engine::Component {
 public:
     ParticleSynchMode particleSynchMode = ParticleSynchMode::Force;
     float multiplier = 1.0f;
-    // Reads the followed object's displacement over the last frame (its velocity monitor's
-    // Velocity); while empty nothing is set.
-    std::function<engine::Vector3()> velocityMonitor;
+    // The followed object's velocity monitor (its displacement over the last frame); while
+    // empty nothing is set.
+    engine::Handle<ZELT::TransformTools::VelocityMonitor> velocityMonitor;
     std::vector<engine::Handle<engine::ParticleSystem>> particles;
 
     void LateUpdate() override;

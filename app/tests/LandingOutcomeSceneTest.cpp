@@ -1,5 +1,7 @@
 // The landing scene from touchdown to leaving it: an autoland to wheel stop is scored on the card,
 // merged into the best scores once, replayed from the card (twice) and the next scene asked for.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +40,8 @@ protected:
     void SetUp() override {
         previous = engine::DataFolders::PersistentDataPath();
         folder = std::filesystem::temp_directory_path() /
-                 ("landing-outcome-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("landing-outcome-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolders::SetPersistentDataPath(folder);

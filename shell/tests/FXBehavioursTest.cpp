@@ -43,8 +43,11 @@ TEST(ParticleSynchronizer, SetsReversedMotionPerSecondAndSkipsPausedFrames) {
     auto& a = trail.AddComponent<engine::ParticleSystem>();
     auto& b = world.CreateObject("Trail 2").AddComponent<engine::ParticleSystem>();
     auto& sync = world.CreateObject("Sync").AddComponent<ZELT::FX::ParticleSynchronizer>();
-    Vector3 moved{0.1f, -0.2f, 0.3f};
-    sync.velocityMonitor = [&] { return moved; };
+    // The monitor is switched off so that its reading stays what the test sets.
+    auto& monitor = world.CreateObject("Followed").AddComponent<ZELT::TransformTools::VelocityMonitor>();
+    monitor.SetEnabled(false);
+    monitor._velocity = Vector3{0.1f, -0.2f, 0.3f};
+    sync.velocityMonitor = &monitor;
     sync.particles = {&a, &b};
     sync.multiplier = 2.0f;
     const float dt = world.frameDelta();
@@ -65,7 +68,7 @@ TEST(ParticleSynchronizer, SetsReversedMotionPerSecondAndSkipsPausedFrames) {
 
     // A paused frame keeps the last values instead of dividing by a zero frame time.
     Time::SetTimeScale(0.0f);
-    moved = Vector3{5.0f, 5.0f, 5.0f};
+    monitor._velocity = Vector3{5.0f, 5.0f, 5.0f};
     world.RunFrame();
     EXPECT_FLOAT_EQ(a.velocityOverLifetime().x.constant(), -0.1f / dt);
     Time::SetTimeScale(1.0f);
