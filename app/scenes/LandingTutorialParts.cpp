@@ -133,8 +133,9 @@ void AddLandingTutorialParts(World& world, PresetChooser& chooser, bool night) {
     // The picker's list, its title and the flight-deck camera it clears; the list is used when
     // the chooser starts neither from a replay nor at once.
     chooser.presets = PickerPresets();
-    chooser.titleText =
-        &world.CreateObject("PresetTitle", &chooser.object().transform()).AddComponent<engine::ui::Text>();
+    Object& titleCanvas = world.CreateObject("PresetCanvas", &chooser.object().transform());
+    titleCanvas.AddComponent<engine::ui::Canvas>().SetMetresPerUnit(kTextMetresPerUnit);
+    chooser.titleText = &world.CreateObject("PresetTitle", &titleCanvas.transform()).AddComponent<engine::ui::Text>();
     if (Object* view = tutorial.PlayerView.get()) chooser.flightDeckCamera = &view->AddComponent<engine::Camera>();
 
     auto& replay = world.CreateObject("ReplayControl").AddComponent<ReplayControl>();
