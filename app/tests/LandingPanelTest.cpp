@@ -1,0 +1,130 @@
+// The main menu's landing panel in a whole run: gaze and select on its options compose the
+// landing, and its start button asks for the landing build; the selection reaches the landing
+// scene when the menu goes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/RunCommand.h"
+#include "app/scenes/BuildList.h"
+#include "app/scenes/LandingPanel.h"
+#include "engine/data/DataFolders.h"
+#include "engine/data/SavedSettings.h"
+#include "engine/input/InputTimeline.h"
+#include "landing/data/LandingSelector.h"
+#include "landing/data/PersistentLandingSettings.h"
+
+namespace {
+
+using app::RunResult;
+using app::StreamLine;
+using VXA::Ground::PersistentLandingSettings;
+
+engine::InputTimeline Worn() {
+    engine::InputTimeline t;
+    t.At(0.0, "head.presence", 1).At(0.0, "head.tracking", 2).At(0.0, "right.tracking", 2).At(0.0, "left.tracking", 2);
+    return t;
+}
+
+void GazeAndSelect(engine::InputTimeline& t, double at, app::GazeDirection d) {
+    t.At(at, "head.rotation.x", d.pitch).At(at, "head.rotation.y", d.yaw);
+    t.At(at + 0.5, "right.trigger", 1.0f).At(at + 0.7, "right.trigger", 0.0f);
+}
+
+// The lines holding each text, in order: the index of each, or nullopt from the first missing.
+std::vector<std::optional<size_t>> InOrder(const std::vector<StreamLine>& lines,
+                                           const std::vector<std::string>& texts) {
+    std::vector<std::optional<size_t>> found;
+    size_t next = 0;
+    for (const std::string& text : texts) {
+        std::optional<size_t> at;
+        for (size_t i = next; i < lines.size(); ++i) {
+            if (lines[i].text.find(text) != std::string::npos) {
+                at = i;
+                next = i + 1;
+                break;
+            }
+        }
+        found.push_back(at);
+        if (!at) break;
+    }
+    return found;
+}
+
+struct PanelCase {
+    const char* name;
+    int hour;
+    int location;    // the location option gazed at
+    int difficulty;  // the difficulty option gazed at
+    const char* scenery;
+    int runway;
+    const char* build;  // the scene the start button loads
+};
+
+TEST(LandingPanel, GazeAndSelectComposeTheLandingAndStartLoadsItsBuild) {
+    const PanelCase cases[] = {
+        {"Kennedy by day", 12, 0, 0, "KennedySpaceCenter Day", 0, "Scene: LandingDay loaded in"},
+        {"White Sands at night", 21, 5, 3, "WhiteSandsSpaceHarbor Night", 1, "Scene: LandingNight loaded in"},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string location = app::kLandingLocationLabels[static_cast<size_t>(c.location)];
+        const std::string difficulty = app::kLandingDifficultyLabels[static_cast<size_t>(c.difficulty)];
+        engine::InputTimeline script = Worn();
+        GazeAndSelect(script, 12.0, app::LandingLocationDirection(c.location));
+        GazeAndSelect(script, 14.0, app::LandingDifficultyDirection(c.difficulty));
+        GazeAndSelect(script, 16.0, app::kLandingHudOnDirection);
+        GazeAndSelect(script, 18.0, app::kLandingStartDirection);
+        app::RunOptions options;
+        options.maxSeconds = 32.0;
+        options.hour = c.hour;
+        // The saved hour stays in a folder of this run's own.
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("landing-panel-" + std::to_string(::getpid()) + "-" + c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        options.persistent = folder.string();
+        app::RunInputs inputs;
+        inputs.script = script;
+        PersistentLandingSettings::SelectionSettings.reset();
+        const std::filesystem::path before = engine::DataFolders::PersistentDataPath();
+        const RunResult r = app::RunApplication(options, inputs);
+        engine::DataFolders::SetPersistentDataPath(before);
+        engine::SavedSettings::ResetDefault();
+        std::filesystem::remove_all(folder);
+
+        const std::vector<std::string> expected = {"Scene: MainMenu loaded in",
+                                                   "run: gaze " + location,
+                                                   "run: gaze " + difficulty,
+                                                   "Difficulty index is " + std::to_string(c.difficulty),
+                                                   "run: gaze HUD on",
+                                                   "run: gaze Start landing",
+                                                   "LOADWITHFADE",
+                                                   "run: scene MainMenu unloaded",
+                                                   c.build};
+        const auto found = InOrder(r.lines, expected);
+        ASSERT_EQ(found.size(), expected.size()) << "missing: " << expected[found.size() - 1];
+        ASSERT_TRUE(found.back()) << "missing: " << expected.back();
+        EXPECT_EQ(r.errorLines, 0);
+
+        // The selector's own record was handed over when the menu went.
+        const auto& held = PersistentLandingSettings::SelectionSettings;
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->sceneryObject, c.scenery);
+        EXPECT_EQ(held->runwayIndex, c.runway);
+        EXPECT_EQ(held->landingLocationIndex, c.location);
+        EXPECT_EQ(static_cast<int>(held->difficultyLevel), c.difficulty);
+        EXPECT_TRUE(held->showHUD);
+        ASSERT_NE(held->autoPilotConfig, nullptr);
+        EXPECT_FALSE(held->autoPilotConfig->FullAutoland) << "the user flies";
+        ASSERT_NE(held->cloudSettings, nullptr);
+        EXPECT_EQ(held->nextSceneIndex, VXA::SceneLoaderBase::SceneIndex::MainMenu);
+        PersistentLandingSettings::SelectionSettings.reset();
+    }
+}
+
+}  // namespace
