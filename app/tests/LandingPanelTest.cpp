@@ -17,6 +17,7 @@
 #include "engine/input/InputTimeline.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "shell/GlobalSettings.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::vector<std::optional<size_t>> InOrder(const std::vector<StreamLine>& lines,
 
 // A run from the boot with the hour saved before it, in a persistent folder of its own (the
 // saved hour stays there); the held selection starts empty.
-RunResult RunMenu(const engine::InputTimeline& script, int hour, const std::string& name) {
+RunResult RunMenu(const engine::InputTimeline& script, int hour, const std::string& name, int* hourAfter = nullptr) {
     app::RunOptions options;
     options.maxSeconds = 32.0;
     options.hour = hour;
@@ -71,6 +72,7 @@ RunResult RunMenu(const engine::InputTimeline& script, int hour, const std::stri
     PersistentLandingSettings::SelectionSettings.reset();
     const std::filesystem::path before = engine::DataFolders::PersistentDataPath();
     RunResult r = app::RunApplication(options, inputs);
+    if (hourAfter != nullptr) *hourAfter = VXA::Data::GlobalSettings::HourOfDay();
     engine::DataFolders::SetPersistentDataPath(before);
     engine::SavedSettings::ResetDefault();
     std::filesystem::remove_all(folder);
@@ -134,11 +136,17 @@ TEST(LandingPanel, GazeAndSelectComposeTheLandingAndStartLoadsItsBuild) {
 }
 
 TEST(LandingPanel, QuickFlightAtNightLoadsTheNightBuildOnceWithANightScenery) {
+    // The pointer selects the hour slider and the right stick moves it from the saved 12 to
+    // past 19: night.
     engine::InputTimeline script = Worn();
-    GazeAndSelect(script, 12.0, app::kLandingQuickFlightDirection);
-    // A second press while the first loads starts nothing.
+    const app::GazeDirection hour = app::kLandingHourSliderDirection;
+    script.At(10.0, "head.rotation.x", hour.pitch).At(10.0, "head.rotation.y", hour.yaw);
+    script.At(11.0, "right.stick.x", 1.0f).At(12.0, "right.stick.x", 0.0f);
     GazeAndSelect(script, 13.0, app::kLandingQuickFlightDirection);
-    const RunResult r = RunMenu(script, 20, "quick");
+    // A second press while the first loads starts nothing.
+    GazeAndSelect(script, 14.0, app::kLandingQuickFlightDirection);
+    int hourAfter = 0;
+    const RunResult r = RunMenu(script, 12, "quick", &hourAfter);
     const std::vector<std::string> expected = {"run: gaze Quick flight", "LOADWITHFADE", "run: scene MainMenu unloaded",
                                                "Scene: LandingNight loaded in"};
     const auto found = InOrder(r.lines, expected);
@@ -148,6 +156,7 @@ TEST(LandingPanel, QuickFlightAtNightLoadsTheNightBuildOnceWithANightScenery) {
     for (const StreamLine& line : r.lines) fades += line.text.find("LOADWITHFADE") != std::string::npos ? 1 : 0;
     EXPECT_EQ(fades, 1);
 
+    EXPECT_GT(hourAfter, 18) << "the slider saved the hour";
     const auto& held = PersistentLandingSettings::SelectionSettings;
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->nighttime);
