@@ -8,7 +8,9 @@
 namespace VXA::Ground {
 
 void HourSliderSetter::Start() {
-    if (engine::ui::Slider* s = slider.get()) s->SetValue(static_cast<float>(Data::GlobalSettings::HourOfDay()));
+    // Shown only: the hour is already saved.
+    if (engine::ui::Slider* s = slider.get())
+        s->SetValueWithoutNotify(static_cast<float>(Data::GlobalSettings::HourOfDay()));
 }
 
 void SetUiButtons::Start() {

@@ -17,6 +17,7 @@
 #include "engine/input/InputTimeline.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "shell/GlobalSettings.h"
 
 namespace {
 
@@ -55,6 +56,29 @@ std::vector<std::optional<size_t>> InOrder(const std::vector<StreamLine>& lines,
     return found;
 }
 
+// A run from the boot with the hour saved before it, in a persistent folder of its own (the
+// saved hour stays there); the held selection starts empty.
+RunResult RunMenu(const engine::InputTimeline& script, int hour, const std::string& name, int* hourAfter = nullptr) {
+    app::RunOptions options;
+    options.maxSeconds = 32.0;
+    options.hour = hour;
+    app::RunInputs inputs;
+    inputs.script = script;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("landing-panel-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    options.persistent = folder.string();
+    PersistentLandingSettings::SelectionSettings.reset();
+    const std::filesystem::path before = engine::DataFolders::PersistentDataPath();
+    RunResult r = app::RunApplication(options, inputs);
+    if (hourAfter != nullptr) *hourAfter = VXA::Data::GlobalSettings::HourOfDay();
+    engine::DataFolders::SetPersistentDataPath(before);
+    engine::SavedSettings::ResetDefault();
+    std::filesystem::remove_all(folder);
+    return r;
+}
+
 struct PanelCase {
     const char* name;
     int hour;
@@ -79,23 +103,7 @@ TEST(LandingPanel, GazeAndSelectComposeTheLandingAndStartLoadsItsBuild) {
         GazeAndSelect(script, 14.0, app::LandingDifficultyDirection(c.difficulty));
         GazeAndSelect(script, 16.0, app::kLandingHudOnDirection);
         GazeAndSelect(script, 18.0, app::kLandingStartDirection);
-        app::RunOptions options;
-        options.maxSeconds = 32.0;
-        options.hour = c.hour;
-        // The saved hour stays in a folder of this run's own.
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("landing-panel-" + std::to_string(::getpid()) + "-" + c.name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        options.persistent = folder.string();
-        app::RunInputs inputs;
-        inputs.script = script;
-        PersistentLandingSettings::SelectionSettings.reset();
-        const std::filesystem::path before = engine::DataFolders::PersistentDataPath();
-        const RunResult r = app::RunApplication(options, inputs);
-        engine::DataFolders::SetPersistentDataPath(before);
-        engine::SavedSettings::ResetDefault();
-        std::filesystem::remove_all(folder);
+        const RunResult r = RunMenu(script, c.hour, c.name);
 
         const std::vector<std::string> expected = {"Scene: MainMenu loaded in",
                                                    "run: gaze " + location,
@@ -125,6 +133,37 @@ TEST(LandingPanel, GazeAndSelectComposeTheLandingAndStartLoadsItsBuild) {
         EXPECT_EQ(held->nextSceneIndex, VXA::SceneLoaderBase::SceneIndex::MainMenu);
         PersistentLandingSettings::SelectionSettings.reset();
     }
+}
+
+TEST(LandingPanel, QuickFlightAtNightLoadsTheNightBuildOnceWithANightScenery) {
+    // The pointer selects the hour slider and the right stick moves it from the saved 12 to
+    // past 19: night.
+    engine::InputTimeline script = Worn();
+    const app::GazeDirection hour = app::kLandingHourSliderDirection;
+    script.At(10.0, "head.rotation.x", hour.pitch).At(10.0, "head.rotation.y", hour.yaw);
+    script.At(11.0, "right.stick.x", 1.0f).At(12.0, "right.stick.x", 0.0f);
+    GazeAndSelect(script, 13.0, app::kLandingQuickFlightDirection);
+    // A second press while the first loads starts nothing.
+    GazeAndSelect(script, 14.0, app::kLandingQuickFlightDirection);
+    int hourAfter = 0;
+    const RunResult r = RunMenu(script, 12, "quick", &hourAfter);
+    const std::vector<std::string> expected = {"run: gaze Quick flight", "LOADWITHFADE", "run: scene MainMenu unloaded",
+                                               "Scene: LandingNight loaded in"};
+    const auto found = InOrder(r.lines, expected);
+    ASSERT_EQ(found.size(), expected.size()) << "missing: " << expected[found.size() - 1];
+    ASSERT_TRUE(found.back()) << "missing: " << expected.back();
+    int fades = 0;
+    for (const StreamLine& line : r.lines) fades += line.text.find("LOADWITHFADE") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(fades, 1);
+
+    EXPECT_GT(hourAfter, 18) << "the slider saved the hour";
+    const auto& held = PersistentLandingSettings::SelectionSettings;
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->nighttime);
+    EXPECT_LE(held->landingLocationIndex, 4);
+    EXPECT_NE(held->sceneryObject.find(" Night"), std::string::npos) << held->sceneryObject;
+    EXPECT_EQ(held->difficultyLevel, VXA::Ground::LandingSelector::DifficultyLevel::Beginner);
+    PersistentLandingSettings::SelectionSettings.reset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,27 +186,29 @@ TEST_F(LandingSelectorTest, TogglesWriteTheOldMemoryThenInvertIt) {
 
     struct Case {
         const char* name;
-        void (LandingSelector::*toggle)();
-        bool LandingSelector::*memory;
+        std::function<void(LandingSelector&)> toggle;
+        bool* memory;
         bool* field;
     };
     KORV::AutoPilotConfiguration& automation = *mine().autoPilotConfig;
     const Case cases[] = {
-        {"HUD", &LandingSelector::ToggleHUD, &LandingSelector::isHudEnabled, &mine().showHUD},
-        {"speedbrake", &LandingSelector::ToggleSpeedbrake, &LandingSelector::isSpeedbrake, &automation.Speedbrake},
-        {"wheelbrake", &LandingSelector::ToggleWheelbrake, &LandingSelector::isWheelbrake, &automation.Wheelbrakes},
-        {"stability", &LandingSelector::ToggleStabilityAugmentation, &LandingSelector::isStabilityAugmentation,
+        {"HUD", [](LandingSelector& l) { l.ToggleHUD(); }, &selector->isHudEnabled, &mine().showHUD},
+        {"speedbrake", [](LandingSelector& l) { l.ToggleSpeedbrake(); }, &selector->isSpeedbrake,
+         &automation.Speedbrake},
+        {"wheelbrake", [](LandingSelector& l) { l.ToggleWheelbrake(); }, &selector->isWheelbrake,
+         &automation.Wheelbrakes},
+        {"stability", [](LandingSelector& l) { l.ToggleStabilityAugmentation(); }, &selector->isStabilityAugmentation,
          &automation.StabilityAugmentation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *c.field = true;
-        (selector->*c.toggle)();
+        c.toggle(*selector);
         EXPECT_FALSE(*c.field) << "the memory starts false";
-        EXPECT_TRUE(selector->*c.memory);
-        (selector->*c.toggle)();
+        EXPECT_TRUE(*c.memory);
+        c.toggle(*selector);
         EXPECT_TRUE(*c.field);
-        EXPECT_FALSE(selector->*c.memory);
+        EXPECT_FALSE(*c.memory);
     }
 
     // Cloudy and clear exclude each other and reach the held selection at once.
@@ -227,20 +230,23 @@ TEST_F(LandingSelectorTest, SettersReachTheSelectionAndTheHeldFlags) {
     selector->Visibility(&slider);
     EXPECT_FLOAT_EQ(mine().cloudSettings->cloudOpacity, 0.6f);
     struct WindCase {
-        void (LandingSelector::*set)(engine::ui::Slider*);
-        float KORV::WindParameters::*field;
+        std::function<void(LandingSelector&, engine::ui::Slider*)> set;
+        float* field;
         float value;
     };
-    for (const WindCase c :
-         {WindCase{&LandingSelector::WindDirectionSettings, &KORV::WindParameters::Direction, 270.0f},
-          WindCase{&LandingSelector::WindSpeedSettings, &KORV::WindParameters::Speed, 12.0f},
-          WindCase{&LandingSelector::WindGustSettings, &KORV::WindParameters::Gust, 4.0f},
-          WindCase{&LandingSelector::WindTurbulenceSettings, &KORV::WindParameters::Turbulence, 0.3f}}) {
+    KORV::WindParameters& wind = *mine().windParams;
+    const WindCase windCases[] = {
+        {[](LandingSelector& l, engine::ui::Slider* v) { l.WindDirectionSettings(v); }, &wind.Direction, 270.0f},
+        {[](LandingSelector& l, engine::ui::Slider* v) { l.WindSpeedSettings(v); }, &wind.Speed, 12.0f},
+        {[](LandingSelector& l, engine::ui::Slider* v) { l.WindGustSettings(v); }, &wind.Gust, 4.0f},
+        {[](LandingSelector& l, engine::ui::Slider* v) { l.WindTurbulenceSettings(v); }, &wind.Turbulence, 0.3f},
+    };
+    for (const WindCase& c : windCases) {
         slider.SetValue(c.value);
-        (selector->*c.set)(&slider);
-        EXPECT_FLOAT_EQ((*mine().windParams).*c.field, c.value);
-        (selector->*c.set)(nullptr);
-        EXPECT_FLOAT_EQ((*mine().windParams).*c.field, c.value);
+        c.set(*selector, &slider);
+        EXPECT_FLOAT_EQ(*c.field, c.value);
+        c.set(*selector, nullptr);
+        EXPECT_FLOAT_EQ(*c.field, c.value);
     }
 
     selector->CockpitLayout(2);
