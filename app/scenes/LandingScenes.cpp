@@ -37,6 +37,7 @@
 #include "flight/scenery/SceneryDescriptor.h"
 #include "input/InputMapper.h"
 #include "landing/GreenScreenPromptController.h"
+#include "landing/LandingMenuParts.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
@@ -283,6 +284,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     Object& orbiterObject = *vehicle.object;
     engine::Transform& orbiterT = orbiterObject.transform();
     orbiterObject.AddComponent<ZELT::Input::InputMapper>();
+    orbiterObject.AddComponent<VXA::Ground::ShuttleCollisionDetection>();
 
     engine::Object& structure = world.CreateObject("StructureColliders", &orbiterT);
     structure.SetLayer(KORV::Airframe::Layer);
