@@ -35,7 +35,8 @@ struct LandingResult {
     float touchdownTime = 0.0f;
     float wheelsStopTime = 0.0f;
     float endTime = 0.0f;
-    Score score;
+    Score score;        // the card's score: NumericalScore is the final one
+    int baseScore = 0;  // the score before the bonuses and the overspeed penalty
     std::string message;
     // Why the flight did not start (a component of the scene failed to set up, e.g. the
     // aerodynamic asset could not be read); the flight is not flown then.
@@ -54,6 +55,7 @@ struct LandingResult {
     KORV::Replay::ReplayMetadata replayMetadata;
     bool replayReproduced = false;
     std::string replayError;
+    std::string savedReplay;  // where the replay was stored in the persistent folder's Replays/
 };
 
 // Flies one landing. `print` receives each line the runner prints (phase changes

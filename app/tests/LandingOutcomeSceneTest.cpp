@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/LandingRunner.h"
 #include "app/tests/LandingSceneFixture.h"
 #include "engine/data/DataFolders.h"
@@ -38,7 +40,8 @@ protected:
     void SetUp() override {
         previous = engine::DataFolders::PersistentDataPath();
         folder = std::filesystem::temp_directory_path() /
-                 ("landing-outcome-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("landing-outcome-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolders::SetPersistentDataPath(folder);
@@ -316,7 +319,7 @@ TEST_F(LandingOutcomeScene, FromReplayPlaysAFlownFileOnEveryPoseAndRefusesABadOn
     EXPECT_EQ(played.exitCode, 0) << (lines.empty() ? "" : lines.back());
     EXPECT_EQ(played.frames, flown.replayFrames.size());
     EXPECT_EQ(played.mismatch, -1);
-    EXPECT_EQ(Rows(), 0u);  // a replay is not a landing
+    EXPECT_EQ(Rows(), 1u);  // the landing flown; its replay adds none
 
     const auto before = std::distance(std::filesystem::directory_iterator(folder), {});
     std::ofstream(folder / "bad.gz", std::ios::binary) << "not gzip";
