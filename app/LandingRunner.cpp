@@ -1,6 +1,6 @@
-// The headless landing: the scene (LandingScene.cpp), flown by the driver
-// (LandingDriver.cpp) while the report (LandingReport.cpp) prints, traces and
-// takes pictures; then the replay check and the outcome.
+// The headless landing: the landing scene (build 6) started from a held selection, watched by an
+// observer while the report (LandingReport.cpp) prints, traces and takes pictures; then the card,
+// the replay check and the outcome.
 #include "app/LandingRunner.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/LandingDriver.h"
 #include "app/LandingReport.h"
 #include "app/scenes/LandingScenes.h"
 #include "cockpit/HudBehaviour.h"

@@ -1,7 +1,6 @@
-// The headless landing: builds a landing scene in code (runway, ground, the
-// orbiter with its rigid body, gear and cockpit components, and a driver that
-// stands in for the landing scene controller) and flies it from the approach
-// start to wheel stop under autoland or a pilot input script.
+// The headless landing: the landing scene (build 6) started from a selection made of the
+// options, flown under autoland or a pilot input script played as device input, from the approach
+// start to the score card (and, with a replay, through the replay back to the card).
 #pragma once
 
 #include <functional>
