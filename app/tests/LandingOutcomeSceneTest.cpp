@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/LandingRunner.h"
 #include "app/tests/LandingSceneFixture.h"
 #include "engine/data/DataFolders.h"
@@ -319,7 +321,7 @@ TEST_F(LandingOutcomeScene, FromReplayPlaysAFlownFileOnEveryPoseAndRefusesABadOn
     EXPECT_EQ(played.exitCode, 0) << (lines.empty() ? "" : lines.back());
     EXPECT_EQ(played.frames, flown.replayFrames.size());
     EXPECT_EQ(played.mismatch, -1);
-    EXPECT_EQ(Rows(), 0u);  // a replay is not a landing
+    EXPECT_EQ(Rows(), 1u);  // the landing flown; its replay adds none
 
     const auto before = std::distance(std::filesystem::directory_iterator(folder), {});
     std::ofstream(folder / "bad.gz", std::ios::binary) << "not gzip";
