@@ -6,6 +6,7 @@
 
 #include "app/LandingOptions.h"
 #include "app/OrbiterVehicle.h"
+#include "app/scenes/LandingScenery.h"
 #include "cockpit/AnalogInstruments.h"
 #include "cockpit/HudBehaviour.h"
 #include "engine/audio/AudioClip.h"
@@ -416,6 +417,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     chooser.shortApproach = CurrentLandingSceneStart().shortApproach;
     chooser.startWithReplay = !CurrentLandingSceneStart().replayFile.empty();
     chooser.pathToReplayFile = CurrentLandingSceneStart().replayFile;
+    AddLandingScenery(world, controller, vehicle);
 
     orbiterObject.SetActive(false);
 }
