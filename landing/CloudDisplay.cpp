@@ -205,7 +205,8 @@ void CloudDisplay::Follow(const engine::Transform* camera, float layerAltitude, 
 }
 
 void CloudDisplay::ReadDeveloperKey() {
-    if (!engine::InputSystem::Current().GetKeyDown(engine::KeyCode::E)) return;
+    const engine::InputSystem* keys = engine::InputSystem::CurrentOrNull();
+    if (!keys || !keys->GetKeyDown(engine::KeyCode::E)) return;
     _show = !_show;
     Show(_cloudRend.get(), _show);
 }
@@ -249,7 +250,9 @@ void CloudDisplayTest::Update() { Follow(_followerCamXform.get(), kLayerAltitude
 // ---------------------------------------------------------------- CloudTest
 
 void CloudTest::Update() {
-    const engine::InputSystem& keys = engine::InputSystem::Current();
+    const engine::InputSystem* input = engine::InputSystem::CurrentOrNull();
+    if (!input) return;
+    const engine::InputSystem& keys = *input;
     if (keys.GetKeyDown(engine::KeyCode::A)) cameraOffsetX -= 10.0f;
     if (keys.GetKeyDown(engine::KeyCode::D)) cameraOffsetX += 10.0f;
     if (keys.GetKeyDown(engine::KeyCode::W)) cameraOffsetY += 10.0f;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTimeline.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CustomRenderTexture.h"
 #include "engine/render/Lighting.h"
@@ -229,6 +231,71 @@ TEST_F(CloudScene, PivotsFollowTheCameraPitchAndYaw) {
     const engine::Matrix4x4 got = Overlay().GetMatrix("_rotation");
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(got(r, c), expected(r, c), 1e-4f);
+}
+
+TEST_F(CloudScene, TheDeveloperKeyTogglesTheOverlay) {
+    engine::InputSystem input{world};
+    auto timeline = std::make_shared<engine::InputTimeline>();
+    input.AddSource(timeline);
+    const double frame = world.frameDelta();
+    timeline->Press(2 * frame, "key.e").Release(4 * frame, "key.e").Press(6 * frame, "key.e");
+    MakeCloud();
+    pilot->SetPosition({0.0f, 9000.0f, 0.0f});  // outside the band: only the key shows the overlay
+    world.RunFrames(2);
+    EXPECT_TRUE(display->_show);
+    EXPECT_FALSE(overlay->enabled());
+    world.RunFrames(2);
+    EXPECT_FALSE(display->_show);
+    world.RunFrames(4);
+    EXPECT_TRUE(display->_show);
+}
+
+// The test scenes' variants: the cloud test display follows the chase camera at 2200 m in the
+// frame update, whatever the selection; the cloud test moves its offsets by the keys.
+TEST(CloudVariants, TheTestDisplayAndTheKeyTest) {
+    engine::Time::Reset();
+    engine::World world;
+    engine::InputSystem input{world};
+    auto timeline = std::make_shared<engine::InputTimeline>();
+    input.AddSource(timeline);
+    PersistentLandingSettings::SelectionSettings = Selection(false, 4500.0f);  // clear: ignored
+    engine::Transform& chase = world.CreateObject("Chase").transform();
+    chase.SetPosition({30.0f, 2200.0f, 40.0f});
+    engine::Object& cloud = world.CreateObject("TestCloud");
+    cloud.SetActive(false);
+    auto& display = cloud.AddComponent<CloudDisplayTest>();
+    auto& overlay = world.CreateObject("Overlay", &cloud.transform()).AddComponent<engine::MeshRenderer>();
+    engine::Transform& layers = world.CreateObject("Layers", &cloud.transform()).transform();
+    display._cloudRend = &overlay;
+    display._cloudLayersXform = &layers;
+    display._followerCamXform = &chase;
+    display.OverlayCurve_Y = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    display.OverlayCurve_RayMarchSteps = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    auto& keys = cloud.AddComponent<CloudTest>();
+    keys._cloudRend = &overlay;
+    cloud.SetActive(true);
+    world.RunFrame();
+    EXPECT_TRUE(world.Find("TestCloud"));
+    EXPECT_FLOAT_EQ(layers.position().y, 2200.0f);
+    EXPECT_FLOAT_EQ(layers.position().x, 30.0f);
+    ASSERT_TRUE(display._cloudMat);
+    EXPECT_FLOAT_EQ(display._cloudMat->GetFloat("_Y"), 0.5f * 29.23f - 20.0f);
+    EXPECT_FLOAT_EQ(display._cloudMat->GetFloat("_steps"), 15.0f);
+    chase.SetPosition({50.0f, 2200.0f, 40.0f});
+    world.RunFrame();
+    EXPECT_FLOAT_EQ(display._moveX, 1.0f);
+
+    EXPECT_FLOAT_EQ(keys.cameraOffsetX, 516.5f);
+    EXPECT_FLOAT_EQ(keys.cameraOffsetY, -11.7f);
+    const double frame = world.frameDelta();
+    const double now = engine::Time::unscaledTimeAsDouble();
+    timeline->Press(now + frame, "key.d").Press(now + frame, "key.s");
+    timeline->Release(now + 3 * frame, "key.d").Release(now + 3 * frame, "key.s");
+    timeline->Press(now + 4 * frame, "key.d").Press(now + 4 * frame, "key.w");
+    world.RunFrames(6);
+    EXPECT_FLOAT_EQ(keys.cameraOffsetX, 536.5f);
+    EXPECT_FLOAT_EQ(keys.cameraOffsetY, -11.7f);
+    PersistentLandingSettings::SelectionSettings = nullptr;
 }
 
 // ---------------------------------------------------------------- Haze
