@@ -6,6 +6,7 @@
 
 #include "app/LandingOptions.h"
 #include "app/OrbiterVehicle.h"
+#include "app/scenes/LandingCameras.h"
 #include "app/scenes/LandingScenery.h"
 #include "cockpit/AnalogInstruments.h"
 #include "cockpit/HudBehaviour.h"
@@ -407,6 +408,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     prompt.AddComponent<engine::ui::Image>();
     prompt.SetActive(false);
     controller.replayCameraPrompt = &prompt;
+    BuildLandingCameras(world, controller, vehicle);
 
     // The chooser starts the landing from the held selection (or the quick-start preset).
     engine::Object& chooserObject = world.CreateObject("PresetChooser");
