@@ -267,7 +267,13 @@ private:
 LandingResult FlyLanding(const LandingOptions& options, const std::function<void(const std::string&)>& print) {
     const auto wallStart = std::chrono::steady_clock::now();
     LandingResult result;
+    // The start value picks where in the turbulence field the flight is flown. The offset is drawn
+    // before the scene exists, so that what the scene's effects draw at their start cannot move it.
     engine::Random::InitState(static_cast<int>(options.randomStart));
+    engine::Vector3 turbulenceOffset{};
+    turbulenceOffset.x = engine::Random::Range(0.0f, 256.0f);
+    turbulenceOffset.y = engine::Random::Range(0.0f, 256.0f);
+    turbulenceOffset.z = engine::Random::Range(0.0f, 256.0f);
 
     engine::World world;
     engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
@@ -312,13 +318,7 @@ LandingResult FlyLanding(const LandingOptions& options, const std::function<void
     }
     OrbiterBehaviour* controller = controllerOf();
     KORV::OrbiterImplementation* orbiter = controller->Orbiter();
-    // The start value picks where in the turbulence field the flight is flown (the scene started
-    // the random generator with it).
-    if (options.randomStart != 1) {
-        const float x = engine::Random::Range(0.0f, 256.0f), y = engine::Random::Range(0.0f, 256.0f),
-                    z = engine::Random::Range(0.0f, 256.0f);
-        orbiter->SetTurbulenceOffset({x, y, z});
-    }
+    if (options.randomStart != 1) orbiter->SetTurbulenceOffset(turbulenceOffset);
     engine::Object& orbiterObject = *world.Find("Orbiter");
     LandingReport report(options, *orbiter, *controller->RunwayCenterAndOrientation(),
                          orbiterObject.GetComponentInChildren<KORV::HudBehaviour>(), result, print);

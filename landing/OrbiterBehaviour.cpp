@@ -38,6 +38,7 @@
 #include "landing/AllLandingsTrophyManager.h"
 #include "landing/CycleCamerasBehaviour.h"
 #include "landing/GreenScreenPromptController.h"
+#include "landing/PostProcessingHazeEffect.h"
 #include "landing/ScoreSheet.h"
 #include "landing/WarningLamps.h"
 #include "landing/data/BestScoreData.h"
@@ -131,6 +132,7 @@ engine::Routine OrbiterBehaviour::SceneryRoutine() {
     const KORV::SceneryDescriptor* scenery = mScenery.get();
     if (!scenery || !mAutoSettings) co_return;
     const bool night = scenery->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT;
+    PostProcessingHazeEffect::TimeOfDay(scenery->TimeOfDay);
     const auto& clouds = mAutoSettings->cloudSettings;
     const engine::Object* sky = nullptr;
     if (clouds)

@@ -7,6 +7,7 @@
 #include "app/LandingOptions.h"
 #include "app/OrbiterVehicle.h"
 #include "app/scenes/LandingCameras.h"
+#include "app/scenes/LandingScenery.h"
 #include "app/scenes/LandingTutorialParts.h"
 #include "cockpit/AnalogInstruments.h"
 #include "cockpit/HudBehaviour.h"
@@ -422,6 +423,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     chooser.startWithReplay = !CurrentLandingSceneStart().replayFile.empty();
     chooser.pathToReplayFile = CurrentLandingSceneStart().replayFile;
     AddLandingTutorialParts(world, chooser, night);
+    AddLandingScenery(world, controller, vehicle);
 
     orbiterObject.SetActive(false);
 }

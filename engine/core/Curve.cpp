@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -67,6 +68,24 @@ int AnimationCurve::AddKey(Keyframe key) {
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length()) return;
     keys_.erase(keys_.begin() + index);
+}
+
+int AnimationCurve::MoveKey(int index, Keyframe key) {
+    if (index < 0 || index >= length() || !std::isfinite(key.time)) return -1;
+    for (int i = 0; i < length(); ++i)
+        if (i != index && keys_[static_cast<size_t>(i)].time == key.time) return -1;
+    auto i = static_cast<size_t>(index);
+    keys_[i] = key;
+    // One key out of place: walk it to its slot (no allocation).
+    while (i > 0 && keys_[i - 1].time > keys_[i].time) {
+        std::swap(keys_[i - 1], keys_[i]);
+        --i;
+    }
+    while (i + 1 < keys_.size() && keys_[i + 1].time < keys_[i].time) {
+        std::swap(keys_[i + 1], keys_[i]);
+        ++i;
+    }
+    return static_cast<int>(i);
 }
 
 // ---- Gradient ----

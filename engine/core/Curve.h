@@ -46,6 +46,10 @@ public:
     int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
     // Ignores an index out of range.
     void RemoveKey(int index);
+    // Replaces the key at index by key, keeping the keys in time order; returns its new index.
+    // -1 (and no change) for an index out of range, a time that is not finite or a time
+    // another key already has.
+    int MoveKey(int index, Keyframe key);
 
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int index) const { return keys_.at(static_cast<size_t>(index)); }

@@ -79,6 +79,9 @@ struct Mathf {
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float deltaTime) {
         return SmoothDamp(current, target, currentVelocity, smoothTime, Infinity, deltaTime);
     }
+    // Smooth two-dimensional gradient noise in 0..1, continuous in both coordinates and the
+    // same for the same point in every run; 0.5 for a non-finite coordinate (Noise.cpp).
+    static float PerlinNoise(float x, float y);
 };
 
 struct Vector2 {

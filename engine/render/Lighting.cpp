@@ -22,6 +22,10 @@ struct Settings {
     Color equator{0.1f, 0.1f, 0.1f, 1.0f};
     Color ground{0.05f, 0.05f, 0.05f, 1.0f};
     std::shared_ptr<Material> skybox;
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
 };
 
 Settings& TheSettings() {
@@ -111,6 +115,20 @@ void RenderSettings::SetAmbientGroundColor(Color c) {
 }
 const std::shared_ptr<Material>& RenderSettings::skybox() { return TheSettings().skybox; }
 void RenderSettings::SetSkybox(std::shared_ptr<Material> m) { TheSettings().skybox = std::move(m); }
+bool RenderSettings::fog() { return TheSettings().fog; }
+void RenderSettings::SetFog(bool on) { TheSettings().fog = on; }
+Color RenderSettings::fogColor() { return TheSettings().fogColor; }
+void RenderSettings::SetFogColor(Color c) { TheSettings().fogColor = Checked(c, TheSettings().fogColor, "fogColor"); }
+FogMode RenderSettings::fogMode() { return TheSettings().fogMode; }
+void RenderSettings::SetFogMode(FogMode mode) { TheSettings().fogMode = mode; }
+float RenderSettings::fogDensity() { return TheSettings().fogDensity; }
+void RenderSettings::SetFogDensity(float density) {
+    if (std::isfinite(density) && density >= 0.0f) {
+        TheSettings().fogDensity = density;
+        return;
+    }
+    Log::Warning("RenderSettings.fogDensity: not a finite value of at least 0; ignored");
+}
 void RenderSettings::Reset() { TheSettings() = Settings{}; }
 
 }  // namespace engine

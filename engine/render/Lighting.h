@@ -102,8 +102,12 @@ private:
     int renders_ = 0;
 };
 
+// How fog thickens with distance d: Linear between a start and an end distance,
+// Exponential 1 - exp(-density d), ExponentialSquared 1 - exp(-(density d)^2).
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
 // The scene's render settings: ambient colours of the sky, equator and ground,
-// and the skybox material. One set for the process; Reset puts the defaults back.
+// the skybox material and the fog (state for the shaders). One set for the process; Reset puts the defaults back.
 class RenderSettings {
 public:
     static Color ambientSkyColor();
@@ -118,6 +122,15 @@ public:
     // nullptr when none.
     static const std::shared_ptr<Material>& skybox();
     static void SetSkybox(std::shared_ptr<Material> m);
+    // Off, mid grey, exponential squared and density 0.01 until set.
+    static bool fog();
+    static void SetFog(bool on);
+    static Color fogColor();
+    static void SetFogColor(Color c);  // non-finite refused with a warning
+    static FogMode fogMode();
+    static void SetFogMode(FogMode mode);
+    static float fogDensity();
+    static void SetFogDensity(float density);  // negative or non-finite refused with a warning
     static void Reset();
 };
 

@@ -175,7 +175,20 @@ Material::Material(const Material& other)
       renderQueue_(other.renderQueue_),
       props_(other.props_),
       textureTransforms_(other.textureTransforms_),
+      matrixArrays_(other.matrixArrays_),
       buffers_(other.buffers_) {}
+
+void Material::SetMatrixArray(const std::string& n, std::span<const Matrix4x4> values) {
+    // Assigning into the kept array reuses its storage when the length stays the same.
+    std::vector<Matrix4x4>& kept = matrixArrays_[n];
+    kept.assign(values.begin(), values.end());
+}
+
+std::span<const Matrix4x4> Material::GetMatrixArray(const std::string& n) const {
+    auto it = matrixArrays_.find(n);
+    if (it == matrixArrays_.end()) return {};
+    return it->second;
+}
 
 void Material::SetBuffer(const std::string& n, const ComputeBuffer& buffer) {
     buffers_[n] = Handle<const ComputeBuffer>(&buffer);

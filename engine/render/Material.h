@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -169,6 +170,10 @@ public:
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
     void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
 
+    // Arrays of matrices by name (kept apart from the single values); empty when unset.
+    void SetMatrixArray(const std::string& n, std::span<const Matrix4x4> values);
+    std::span<const Matrix4x4> GetMatrixArray(const std::string& n) const;
+
     // Storage buffers bound by name to the shader's storage blocks (procedural draws
     // pull their vertices from them). A destroyed buffer reads as unbound.
     void SetBuffer(const std::string& n, const ComputeBuffer& buffer);
@@ -204,6 +209,7 @@ private:
         Vector2 scale{1.0f, 1.0f};
     };
     std::map<std::string, TextureTransform> textureTransforms_;
+    std::map<std::string, std::vector<Matrix4x4>> matrixArrays_;
     std::map<std::string, Handle<const ComputeBuffer>> buffers_;
 };
 

@@ -6,29 +6,42 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/runtime/Component.h"
 
 namespace engine {
 
-// A value that is a constant or a random pick between two constants.
+// A value that is a constant, a random pick between two constants, or a curve over the
+// particle's normalised lifetime (0 at birth, 1 at death) times a multiplier.
 struct MinMaxCurve {
-    enum class Mode { Constant, TwoConstants };
+    enum class Mode { Constant, TwoConstants, Curve };
     Mode mode = Mode::Constant;
     float constantMin = 0.0f;
     float constantMax = 0.0f;
+    AnimationCurve curve;
+    float curveMultiplier = 0.0f;
 
     MinMaxCurve() = default;
     MinMaxCurve(float constant)  // NOLINT: implicit like the engine's
         : constantMin(constant), constantMax(constant) {}
     MinMaxCurve(float min, float max) : mode(Mode::TwoConstants), constantMin(min), constantMax(max) {}
+    MinMaxCurve(float multiplier, AnimationCurve c)
+        : mode(Mode::Curve), curve(std::move(c)), curveMultiplier(multiplier) {}
     // The constant (the upper one of two constants).
     float constant() const { return constantMax; }
     void SetConstant(float c) {
         mode = Mode::Constant;
         constantMin = constantMax = c;
+    }
+    // The value at a normalised lifetime (clamped to 0..1): the curve times the multiplier in
+    // curve mode, else the constant (the upper one of two).
+    float Evaluate(float normalisedTime) const {
+        if (mode != Mode::Curve) return constantMax;
+        return curve.Evaluate(Mathf::Clamp01(normalisedTime)) * curveMultiplier;
     }
 };
 

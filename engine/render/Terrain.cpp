@@ -22,4 +22,12 @@ void TerrainData::SetThickness(float thickness) {
     thickness_ = thickness;
 }
 
+void Terrain::SetBasemapDistance(float metres) {
+    if (!std::isfinite(metres) || metres < 0.0f) {
+        Log::Warning("Terrain: refused a base-map distance that is negative or not finite");
+        return;
+    }
+    basemapDistance_ = metres;
+}
+
 }  // namespace engine

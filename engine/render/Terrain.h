@@ -1,5 +1,6 @@
 // A height-field terrain as state: its data block (the extent it spans) and the
-// thickness its collision surface is given below the surface. Nothing draws or
+// thickness its collision surface is given below the surface, its base-map distance and
+// whether it connects to its neighbours. Nothing draws or
 // collides with it here; scene components size it.
 #pragma once
 
@@ -32,6 +33,18 @@ public:
 
     // Shared with copies, as a terrain asset is.
     std::shared_ptr<TerrainData> terrainData;
+
+    // Width (x extent) of the terrain's data, 0 without data.
+    float width() const { return terrainData ? terrainData->size().x : 0.0f; }
+    // Distance in metres beyond which the terrain would draw its low-detail base map (1000 at
+    // start; negative or non-finite values are refused with a warning).
+    float basemapDistance() const { return basemapDistance_; }
+    void SetBasemapDistance(float metres);
+    // Whether the terrain joins the edges of neighbouring tiles of the same grid on its own.
+    bool allowAutoConnect = false;
+
+private:
+    float basemapDistance_ = 1000.0f;
 };
 
 }  // namespace engine

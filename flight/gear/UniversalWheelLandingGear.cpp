@@ -39,43 +39,6 @@ std::string Num(float v) {
 // Lateral offsets of the main wheels from the vehicle's centre line, m.
 constexpr float kMainGearOffset = 3.7f;
 
-// Smooth 2D gradient noise in 0..1, continuous in both coordinates.
-float Hash(int32_t x, int32_t y) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 7u);
-}
-float Gradient(int32_t ix, int32_t iy, float dx, float dy) {
-    switch (static_cast<int>(Hash(ix, iy))) {
-        case 0: return dx + dy;
-        case 1: return dx - dy;
-        case 2: return -dx + dy;
-        case 3: return -dx - dy;
-        case 4: return dx;
-        case 5: return -dx;
-        case 6: return dy;
-        default: return -dy;
-    }
-}
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-float PerlinNoise01(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const auto ix = static_cast<int32_t>(fx);
-    const auto iy = static_cast<int32_t>(fy);
-    const float dx = x - fx;
-    const float dy = y - fy;
-    const float u = Fade(dx);
-    const float v = Fade(dy);
-    const float a = Mathf::LerpUnclamped(Gradient(ix, iy, dx, dy), Gradient(ix + 1, iy, dx - 1.0f, dy), u);
-    const float b =
-        Mathf::LerpUnclamped(Gradient(ix, iy + 1, dx, dy - 1.0f), Gradient(ix + 1, iy + 1, dx - 1.0f, dy - 1.0f), u);
-    return Mathf::Clamp01(0.5f + 0.5f * Mathf::LerpUnclamped(a, b, v));
-}
-
 // Extension of one leg; a leg with no duration snaps out once its delay has passed.
 float Extension(float sinceDeployment, float delay, float duration) {
     if (!(duration > 0.0f)) return sinceDeployment - delay >= 0.0f ? 1.0f : 0.0f;
@@ -560,7 +523,7 @@ void UniversalWheelLandingGear::UpdateGearAndChutePositions(Vector3 airflowDirec
         }
         if (canopy) {
             if (IsFinite(airflowDirection) && airflowDirection.sqrMagnitude() > 0.0f) {
-                const float n = PerlinNoise01(t * 0.1f, 0.0f);
+                const float n = Mathf::PerlinNoise(t * 0.1f, 0.0f);
                 canopy->SetRotation(Quaternion::AngleAxis(360.0f * n, airflowDirection) *
                                     Quaternion::LookRotation(-airflowDirection, Vector3::up()));
             }
