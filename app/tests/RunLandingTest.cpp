@@ -74,6 +74,8 @@ TEST(RunLanding, PanelFlightCrashReplayAndTheBoardReadsTheRow) {
     EXPECT_TRUE(run.report.met) << run.report.message;
     EXPECT_EQ(run.result.errorLines, 0);
     EXPECT_FALSE(run.Has("Gear deployed")) << "hands off: the gear stays up";
+    EXPECT_TRUE(run.Line("run: score card: ").starts_with("run: score card: below SAFE_LANDING, CRASH"))
+        << run.Line("run: score card: ");
     const auto scores = BestScoreData::ReadBestScores(run.folder);
     ASSERT_EQ(scores.records.size(), 1u) << "the replay adds no row";
     EXPECT_EQ(scores.records.front().GetLocation(), "Kennedy SC");
