@@ -31,8 +31,6 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float kArmGearFt = 3000.0f;
 constexpr float kDeployGearFt = 300.0f;
 constexpr int kButtonHoldReads = 18;
-// Below this equivalent airspeed on the main gear the left trigger brakes fully.
-constexpr float kBrakeBelowKts = 160.0f;
 
 }  // namespace
 
@@ -105,8 +103,6 @@ void LandingPilot::Fly(engine::DeviceState& state, OrbiterImplementation& orbite
     const KORV::Navigation& nav = *orbiter.navigation();
     const TaemGuidance& g = nav.mGuidance;
     const float a = nav.AltitudeFt;
-    const float eas = nav.EquivalentAirspeedKts;
-    const bool onMainGear = orbiter.OutputChannels().TaemPhase == KORV::TAEM_PHASE::WOW;
 
     // Roll towards the commanded bank; pitch after the vertical command, with the final shaping
     // of the glide below 1900 ft and a sink-rate hold in the last 90 ft.
@@ -115,7 +111,6 @@ void LandingPilot::Fly(engine::DeviceState& state, OrbiterImplementation& orbite
     if (a < 1900.0f) pitch += 6.172839e-8f * a * a + 0.0005f * std::min(300.0f, a) - 0.03f;
     const float t = std::clamp((90.0f - a) / 45.0f, 0.0f, 1.0f);
     pitch = Lerp(pitch, 0.05f * (Lerp(-5.0f, -0.5f, t) - nav.mVelocity.y), t);
-    if (onMainGear && eas < 185.0f) pitch = Lerp(-2.0f, -1.0f, std::clamp((185.0f - eas) / 30.0f, 0.0f, 1.0f)) / 5.0f;
 
     const float invert = VXA::Data::GlobalSettings::FlightInvertY() ? -1.0f : 1.0f;
     state.Set(Control("left.stick.x"), StickValue(roll, rollAccumulator_));
@@ -130,7 +125,6 @@ void LandingPilot::Fly(engine::DeviceState& state, OrbiterImplementation& orbite
         state.Set(Control("left.one"), 1.0f);
         buttonReads_ = kButtonHoldReads;
     }
-    state.Set(Control("left.trigger"), onMainGear && eas < kBrakeBelowKts ? 1.0f : 0.0f);
 }
 
 std::string CompactTraceText(const engine::InputTimeline& trace) {

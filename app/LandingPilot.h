@@ -1,8 +1,10 @@
 // A pilot made of device inputs: the landing panel's menu path (Kennedy, Beginner, HUD on, stick
 // control, start), the tutorial closed with two right-trigger releases, then the approach flown
-// with the left stick, the left controller's buttons and the left trigger, closed loop after the
-// flight's own guidance (its bank and vertical commands turned into stick positions through the
-// thumbstick mapping: left stick x rolls, y pitches, inverted when the invert-Y setting is on).
+// with the left stick and the left controller's buttons (two arms the gear, one deploys it),
+// closed loop after the flight's own guidance (its bank and vertical commands turned into stick
+// positions through the thumbstick mapping: left stick x rolls, y pitches, inverted when the
+// invert-Y setting is on). On the runway the stick keeps the guidance's roll command (the nose
+// wheel follows it) and the Beginner level's automatic wheel brakes bring the vehicle to a stop.
 //
 // It only writes controls. What it reads of the flight steers the stick; it never changes the
 // scene. The stick is set at 10 Hz to values on a 0.01 grid, so the device state it makes can be
