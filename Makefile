@@ -44,3 +44,13 @@ fuzz: deps
 
 clean:
 	rm -rf build build-asan build-fuzz
+
+# make refresh-landing-trace: flies the stick pilot's landing again (closed loop after the flight's
+# guidance) and rewrites app/tests/runs/landing_user.json, after a change to the airframe or the
+# flight's control laws. The trace is written only when the landing is graded SAFE_LANDING or better.
+.PHONY: refresh-landing-trace
+refresh-landing-trace:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSHUTTLE_WERROR=ON -DSHUTTLE_DATA_DIR=$(SHUTTLE_DATA_DIR)
+	cmake --build build -j 3 --target shuttle
+	folder=$$(mktemp -d) && ./build/app/shuttle run --quiet --persistent $$folder \
+	  --record-pilot app/tests/runs/landing_user.json; status=$$?; rm -rf $$folder; exit $$status

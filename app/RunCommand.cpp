@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
+#include "app/LandingPilot.h"
 #include "app/scenes/BuildList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "flight/guidance/Score.h"
+#include "landing/OrbiterBehaviour.h"
 #include "shell/GlobalSettings.h"
 #include "shell/OverlayCameraRenderer.h"
 #include "shell/S_SceneLoader.h"
@@ -119,11 +123,13 @@ public:
         render_->SetRenderEveryFrame(false);
         render_->SetScreenSize(kPictureWidth, kPictureHeight);
         input_.AddSource(script_);
+        if (options.pilot) input_.AddSource(options.pilot);
         input_.AddSource(recorder_);
         sinkId_ = Log::AddSink([this](const engine::LogEntry& entry) {
             Add(entry.text, entry.level == engine::LogLevel::Error);
             SchedulePictures(entry.text);
             if (entry.text == "Using Card") NoteCard();
+            if (entry.text == "ScoreSheet script Sets the Canvas Object true") scoreCardShown_ = true;
         });
         scenes_.sceneLoaded.Add(
             engine::Delegate<engine::Scene, engine::LoadSceneMode>([this](engine::Scene scene, engine::LoadSceneMode) {
@@ -308,7 +314,22 @@ private:
         product->LoadScene(index);
     }
 
+    // The grade of the landing whose score card is up, once per card.
+    void NoteScoreCard() {
+        if (!scoreCardShown_) return;
+        scoreCardShown_ = false;
+        const auto* behaviour = world_.FindObjectOfType<OrbiterBehaviour>(true);
+        if (behaviour == nullptr) return;
+        static constexpr const char* kGrades[] = {"CRASH",        "CRASH_LANDING", "HARD_LANDING",
+                                                  "SAFE_LANDING", "GOOD_LANDING",  "PERFECT_LANDING"};
+        const int grade = static_cast<int>(behaviour->mScore.Grading);
+        const bool safe = behaviour->mScore.Grading >= Score::Grade::SAFE_LANDING;
+        pending_.push_back(std::string("score card: ") + (safe ? "at least" : "below") + " SAFE_LANDING, " +
+                           (grade >= 0 && grade < 6 ? kGrades[grade] : "?") + " (" + behaviour->mScore.Message() + ")");
+    }
+
     void EndOfFrame() {
+        NoteScoreCard();
         HookMenu();
         for (const std::string& s : pending_) State(s);
         pending_.clear();
@@ -375,6 +396,7 @@ private:
     VXA::UI::IngameMenuBehaviour* hookedMenu_ = nullptr;
     bool mainMenuSeen_ = false;
     bool sceneRequested_ = false;
+    bool scoreCardShown_ = false;
 };
 
 std::string ReadExpectFile(const fs::path& file) {
@@ -504,9 +526,26 @@ void MakeFolders(const std::vector<std::pair<std::string, std::string>>& folders
 
 }  // namespace
 
-int RunCommand(const RunOptions& options) {
+int RunCommand(const RunOptions& given) {
+    RunOptions options = given;
     RunInputs inputs;
     try {
+        if (!options.recordPilot.empty()) {
+            if (!options.script.empty()) throw RunInputError("--record-pilot flies without a --script");
+            // The flight differs without the published data (another atmosphere), and so would the trace.
+            const char* data = std::getenv("SHUTTLE_DATA_DIR");
+            std::error_code dataError;
+            if (data == nullptr || *data == '\0' || !fs::is_directory(data, dataError))
+                throw RunInputError(
+                    "--record-pilot needs SHUTTLE_DATA_DIR set to the published data folder the tests fly with" +
+                    std::string(data && *data ? " (" + std::string(data) + " is not a folder)" : ""));
+            const fs::path parent = fs::absolute(fs::path(options.recordPilot)).parent_path();
+            std::error_code ec;
+            if (!fs::is_directory(parent, ec))
+                throw RunInputError("--record-pilot " + options.recordPilot + ": the folder " + parent.string() +
+                                    " does not exist");
+            options.pilot = std::make_shared<LandingPilot>();
+        }
         inputs = PrepareRun(options);
         MakeFolders({{"--out", options.out}, {"--png", options.png}, {"--persistent", options.persistent}});
     } catch (const RunInputError& e) {
@@ -545,6 +584,26 @@ int RunCommand(const RunOptions& options) {
             return 1;
         }
     }
+    if (!options.recordPilot.empty()) {
+        bool safe = false;
+        for (const StreamLine& line : result.lines)
+            safe = safe || line.text.rfind("run: score card: at least SAFE_LANDING", 0) == 0;
+        if (!safe) {
+            std::fprintf(stderr,
+                         "shuttle run: --record-pilot: the landing ended on no score card of at least "
+                         "SAFE_LANDING; %s is left as it was\n",
+                         options.recordPilot.c_str());
+            return 1;
+        }
+        try {
+            engine::WriteFileAtomically(options.recordPilot, CompactTraceText(result.inputRead));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "shuttle run: cannot write the recorded trace: %s\n", e.what());
+            return 1;
+        }
+        std::printf("run: recorded %zu input events to %s\n", result.inputRead.events().size(),
+                    options.recordPilot.c_str());
+    }
     std::printf("run: %zu of %zu expectations met; %.1f s simulated in %.2f s of wall time (%.0f times real time)\n",
                 report.metCount, inputs.expectations.size(), result.endTime, result.wallSeconds,
                 result.wallSeconds > 0.0 ? result.endTime / result.wallSeconds : 0.0);
@@ -565,14 +624,16 @@ void RegisterRunCommand(CLI::App& cli) {
                                                                    {"--png", &options->png},
                                                                    {"--persistent", &options->persistent},
                                                                    {"--max-seconds", maxSeconds.get()},
-                                                                   {"--random-start", randomStart.get()}};
+                                                                   {"--random-start", randomStart.get()},
+                                                                   {"--record-pilot", &options->recordPilot}};
     const std::vector<const char*> help{"input trace (shuttle-input-trace v1); t = 0 is the first frame",
                                         "texts that must appear in the stream, one a line, in order",
                                         "folder for run.log and input.json",
                                         "folder for pictures of the head view (needs EGL)",
                                         "the persistent data folder",
                                         "time limit in seconds (600)",
-                                        "start value of the random generator (0)"};
+                                        "start value of the random generator (0)",
+                                        "fly the landing with the stick pilot and write its input trace here"};
     for (std::size_t i = 0; i < valued.size(); ++i)
         run->add_option(valued[i].first, *valued[i].second, help[i])->expected(0, 1);
     run->add_flag("--strict", options->strict, "an error line fails the run");
@@ -587,11 +648,12 @@ void RegisterRunCommand(CLI::App& cli) {
             throw CLI::RuntimeError(2);
         };
         if (!run->remaining().empty()) bad("unknown option or argument: " + run->remaining().front());
-        for (const char* name :
-             {"--script", "--expect", "--out", "--png", "--persistent", "--max-seconds", "--random-start"}) {
+        for (const char* name : {"--script", "--expect", "--out", "--png", "--persistent", "--max-seconds",
+                                 "--random-start", "--record-pilot"}) {
             const CLI::Option* option = run->get_option(name);
             if (option->count() > 0 && option->as<std::string>().empty()) bad(std::string(name) + " needs a value");
         }
+        if (!o.recordPilot.empty()) o.maxSeconds = LandingPilot::kRecordSeconds;
         try {
             std::size_t used = 0;
             if (!maxSeconds->empty()) {

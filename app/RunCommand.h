@@ -43,6 +43,10 @@ struct RunOptions {
     // A logical scene (its name, "Deploy") loaded once the main menu is up, as a menu entry
     // would; empty for none.
     std::string scene;
+    // A further input source read after the script (a pilot), none when empty.
+    std::shared_ptr<engine::InputSource> pilot;
+    // --record-pilot: the landing pilot flies and the device state it made is written here.
+    std::string recordPilot;
 };
 
 // The options of the run in progress (the initial options outside a run).

@@ -315,6 +315,17 @@ TEST_F(CommandFixture, BadInputIsRefusedWithNothingWritten) {
         o.out = (dir / "file" / "out").string();
         cases.push_back({"output folder under a file", o});
     }
+    {
+        RunOptions o = base();
+        o.recordPilot = (dir / "made" / "trace.json").string();
+        o.script = Write("script.json", R"({"format": "shuttle-input-trace", "version": 1, "events": []})").string();
+        cases.push_back({"a pilot recording with a script", o});
+    }
+    {
+        RunOptions o = base();
+        o.recordPilot = (dir / "made" / "missing" / "trace.json").string();
+        cases.push_back({"a pilot recording into a missing folder", o});
+    }
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(app::RunCommand(c.options), 2) << c.what;
