@@ -898,11 +898,11 @@ def parse_variant(text):
         name, sep, value = item.partition("=")
         name = name.strip()
         if not sep or not name.startswith("TARGET_") or name not in globals():
-            raise SystemExit("aerogen: --try %r: expected TARGET_NAME=VALUE with a target of the script" % text)
+            raise ValueError("--try %r: expected TARGET_NAME=VALUE with a target of the script" % text)
         try:
             out[name] = float(value)
         except ValueError:
-            raise SystemExit("aerogen: --try %r: %r is not a number" % (text, value)) from None
+            raise ValueError("--try %r: %r is not a number" % (text, value)) from None
     return out
 
 
@@ -933,12 +933,17 @@ def main():
     ap.add_argument("--jobs", type=int, default=3, help="landings flown at once")
     args = ap.parse_args()
     if (args.fly or args.variants) and not os.access(args.shuttle, os.X_OK):
-        raise SystemExit("aerogen: %s is not a program (build it, or name it with --shuttle)" % args.shuttle)
+        ap.error("%s is not a program (build it, or name it with --shuttle)" % args.shuttle)
+    if (args.fly or args.variants) and not os.environ.get("SHUTTLE_DATA_DIR"):
+        ap.error("--fly and --try need SHUTTLE_DATA_DIR (the published data the landings read)")
+    try:
+        variants = [parse_variant(text) for text in args.variants]
+    except ValueError as e:
+        ap.error(str(e))
 
     if args.variants:
         import flown
-        for text in ["TARGET_LD_MAX=%r" % TARGET_LD_MAX] + args.variants:
-            overrides = parse_variant(text)
+        for text, overrides in zip(["the script's own targets"] + args.variants, [{}] + variants):
             _, fig, asset = calibrated_asset(overrides)
             results = flown.fly_all(asset, args.shuttle, os.path.join(repo, "assets"), args.jobs)
             lines, met, aimed = flown.table(results)
