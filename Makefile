@@ -19,8 +19,8 @@ build-asan: deps
 	cmake --build build-asan -j $(JOBS)
 
 demo: build
-	./build/app/shuttle land --quiet --out out/demo --trace --replay --hud-png out/demo/hud --cockpit-png out/demo/cockpit
-	./build/app/shuttle run --quiet --strict --script app/tests/runs/tour.json --expect app/tests/runs/tour.expect \
+	./build/app/shuttle land --quiet --persistent out/demo/persistent --out out/demo --trace --replay --hud-png out/demo/hud --cockpit-png out/demo/cockpit
+	./build/app/shuttle run --quiet --strict --persistent out/demo/persistent --script app/tests/runs/tour.json --expect app/tests/runs/tour.expect \
 	  --out out/demo/run --png out/demo/run/pictures
 
 test: build build-asan

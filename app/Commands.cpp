@@ -43,6 +43,7 @@ struct LandArgs {
     double maxSeconds = 900.0;
     bool quiet = false;
     std::string fromReplay;
+    std::string persistent;
 };
 
 // The range checks of the option parser let NaN through (every comparison with it is false).
@@ -79,6 +80,7 @@ LandingOptions ToOptions(const LandArgs& a) {
     o.cockpitPngDir = a.cockpitPng;
     o.maxSeconds = a.maxSeconds;
     o.quiet = a.quiet;
+    o.persistentDir = a.persistent;
     return o;
 }
 
@@ -90,8 +92,10 @@ bool MakeOutputFolders(const LandingOptions& options) {
         std::error_code ignored;
         for (auto it = made.rbegin(); it != made.rend(); ++it) std::filesystem::remove(*it, ignored);
     };
-    const std::pair<const char*, const std::string*> folders[] = {
-        {"--out", &options.outputDir}, {"--hud-png", &options.hudPngDir}, {"--cockpit-png", &options.cockpitPngDir}};
+    const std::pair<const char*, const std::string*> folders[] = {{"--out", &options.outputDir},
+                                                                  {"--hud-png", &options.hudPngDir},
+                                                                  {"--cockpit-png", &options.cockpitPngDir},
+                                                                  {"--persistent", &options.persistentDir}};
     for (const auto& [option, dir] : folders) {
         if (dir->empty()) continue;
         std::error_code ec;
@@ -229,6 +233,8 @@ void RegisterCommands(CLI::App& cli) {
                      "write multifunction display and analog instrument pictures (PNG) into DIR at the same moments");
     land->add_option("--max-seconds", args->maxSeconds, "simulated time limit")->check(CLI::Range(1.0, 3600.0));
     land->add_flag("--quiet", args->quiet, "no log lines, only the flight's own lines");
+    land->add_option("--persistent", args->persistent,
+                     "the persistent data folder (best scores, stored replays); default as for the game");
     land->add_option("--from-replay", args->fromReplay,
                      "play a saved replay file (.gz or plain JSON) through the landing scene and check its poses");
     land->callback([args] {

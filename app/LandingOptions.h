@@ -69,6 +69,9 @@ struct LandingOptions {
     bool writeTrace = false;
     double maxSeconds = 900.0;  // simulated time limit
     bool quiet = false;
+    // The persistent data folder the landing's best score and stored replay go to; empty: the
+    // folder already in use.
+    std::string persistentDir;
 };
 
 Site ParseSite(const std::string& text);

@@ -109,8 +109,8 @@ void LandingReport::PrintOutcome() const {
     if (!mPrint) return;
     if (mResult.finished) {
         const Score& s = mResult.score;
-        mPrint(engine::Format(engine::Culture::Invariant(), "grade {0}  score {1:#,##0}",
-                              std::string(GradeName(s.Grading)), s.NumericalScore));
+        mPrint(engine::Format(engine::Culture::Invariant(), "grade {0}  score {1:#,##0}  base {2:#,##0}",
+                              std::string(GradeName(s.Grading)), s.NumericalScore, mResult.baseScore));
         mPrint(engine::Format(engine::Culture::Invariant(),
                               "touchdown: sink {0:0.0} ft/s, {1:0} KEAS, groundspeed {2:0} kt, {3:0} ft from the zone, "
                               "{4:0.0} ft off the centre line",

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/LandingDriver.h"
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
 #include "orbiter/Replay.h"
@@ -23,6 +22,18 @@ class OrbiterImplementation;
 }  // namespace KORV
 
 namespace app {
+
+// What a report does with the flight's moments.
+class LandingReportSink {
+public:
+    virtual ~LandingReportSink() = default;
+    // A line of the flight's log (phase changes, gear events, crashes, the replay check).
+    virtual void Event(const std::string& line) = 0;
+    // A moment whose pictures the next frame takes ("touchdown", a phase name, ...).
+    virtual void Moment(const std::string& name) = 0;
+    // Once a frame, after the phase check and before the end check.
+    virtual void Frame() = 0;
+};
 
 class LandingReport : public LandingReportSink {
 public:

@@ -1,7 +1,6 @@
-// The headless landing: builds a landing scene in code (runway, ground, the
-// orbiter with its rigid body, gear and cockpit components, and a driver that
-// stands in for the landing scene controller) and flies it from the approach
-// start to wheel stop under autoland or a pilot input script.
+// The headless landing: the landing scene (build 6) started from a selection made of the
+// options, flown under autoland or a pilot input script played as device input, from the approach
+// start to the score card (and, with a replay, through the replay back to the card).
 #pragma once
 
 #include <functional>
@@ -35,7 +34,8 @@ struct LandingResult {
     float touchdownTime = 0.0f;
     float wheelsStopTime = 0.0f;
     float endTime = 0.0f;
-    Score score;
+    Score score;        // the card's score: NumericalScore is the final one
+    int baseScore = 0;  // the score before the bonuses and the overspeed penalty
     std::string message;
     // Why the flight did not start (a component of the scene failed to set up, e.g. the
     // aerodynamic asset could not be read); the flight is not flown then.
@@ -54,6 +54,7 @@ struct LandingResult {
     KORV::Replay::ReplayMetadata replayMetadata;
     bool replayReproduced = false;
     std::string replayError;
+    std::string savedReplay;  // where the replay was stored in the persistent folder's Replays/
 };
 
 // Flies one landing. `print` receives each line the runner prints (phase changes

@@ -153,7 +153,7 @@ public:
                   std::to_string(script_->events().size()) + " events)");
         else
             State("no script: the headset lies still");
-        AddBuildList(scenes_);
+        AddBuildList(scenes_, static_cast<unsigned>(options_.randomStart));
         scenes_.LoadScene(0);
         const auto limit = static_cast<int64_t>(std::ceil(options_.maxSeconds / kFrameDelta - 1e-6));
         bool quit = false;

@@ -1,9 +1,15 @@
-// Full autoland landing and the vehicle's step: simulated seconds per wall second; the same for
-// the landing scene (build 6) loaded by build index and flown from a held selection to wheel stop.
+// Full autoland landing as `shuttle land` flies it (through the landing scene, to the score card):
+// simulated seconds per wall second and the process's peak resident memory; the same for the
+// landing scene (build 6) loaded by build index and flown from a held selection to wheel stop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <sys/resource.h>
 
 #include "app/LandingRunner.h"
 #include "app/scenes/LandingScenes.h"
@@ -19,12 +25,26 @@
 
 namespace {
 
+// The process's peak resident set so far, in megabytes.
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 void BM_FullAutolandLanding(benchmark::State& state) {
     engine::Log::SetStderr(false);
     double simulated = 0.0;
     double wall = 0.0;
+    // The landing's best score goes to a folder of its own, removed afterwards.
+    std::string folder = (std::filesystem::temp_directory_path() / "bench-landing-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
     for (auto _ : state) {
         app::LandingOptions options;
+        options.persistentDir = folder;
         const app::LandingResult r = app::FlyLanding(options, {});
         benchmark::DoNotOptimize(r.score.NumericalScore);
         simulated += r.endTime;
@@ -32,6 +52,9 @@ void BM_FullAutolandLanding(benchmark::State& state) {
     }
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["us_per_step"] = simulated > 0.0 ? wall * 1e6 / (simulated * 180.0) : 0.0;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_FullAutolandLanding)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -73,6 +96,7 @@ void BM_LandingSceneToWheelStop(benchmark::State& state) {
         VXA::Ground::PersistentLandingSettings::SetLandingSettings(nullptr);
     }
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_LandingSceneToWheelStop)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,17 +3,9 @@
 // (aim: under 40 us).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "app/scenes/BuildList.h"
-#include "engine/audio/AudioSystem.h"
+#include "bench/HeadlessApp.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/InputTimeline.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
-#include "engine/scene/SceneManager.h"
 #include "shell/S_SceneLoader.h"
 #include "shell/interaction/IngameMenuBehaviour.h"
 
@@ -22,18 +14,9 @@ namespace {
 void BM_MenuOpenFrame(benchmark::State& state) {
     engine::Log::SetStderr(false);
     {
-        engine::World world;
-        engine::SceneManager scenes(world);
-        engine::InputSystem input(world);
-        engine::AudioSystem audio(world);
-        engine::RenderSystem render(world);
-        render.SetRenderEveryFrame(false);
-        auto script = std::make_shared<engine::InputTimeline>();
-        script->At(0.0, "head.presence", 1).At(0.0, "head.tracking", 2).At(0.0, "right.tracking", 2);
-        script->At(0.0, "left.tracking", 2);
-        input.AddSource(script);
-        app::AddBuildList(scenes);
-        scenes.LoadScene(0);
+        bench::HeadlessApp app(true);
+        engine::World& world = app.world;
+        engine::SceneManager& scenes = app.scenes;
         world.RunFrames(90 * 12);  // boot, loading, main menu and its fade
         if (auto* loader = ZELT::SceneManagement::S_SceneLoader::Instance()) loader->LoadNewScene(7);
         world.RunFrames(90 * 12);  // the loading scene, the scale of stars and its fade

@@ -7,14 +7,9 @@
 #include <memory>
 
 #include "app/RunCommand.h"
-#include "app/scenes/BuildList.h"
-#include "engine/audio/AudioSystem.h"
+#include "bench/HeadlessApp.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/InputTimeline.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/World.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -42,17 +37,9 @@ BENCHMARK(BM_RunTour)->Unit(benchmark::kMillisecond);
 void BM_MainMenuFrame(benchmark::State& state) {
     engine::Log::SetStderr(false);
     {
-        engine::World world;
-        engine::SceneManager scenes(world);
-        engine::InputSystem input(world);
-        engine::AudioSystem audio(world);
-        engine::RenderSystem render(world);
-        render.SetRenderEveryFrame(false);
-        auto script = std::make_shared<engine::InputTimeline>();
-        script->At(0.0, "head.presence", 1).At(0.0, "head.tracking", 2).At(0.0, "right.tracking", 2);
-        input.AddSource(script);
-        app::AddBuildList(scenes);
-        scenes.LoadScene(0);
+        bench::HeadlessApp app(false);
+        engine::World& world = app.world;
+        engine::SceneManager& scenes = app.scenes;
         world.RunFrames(90 * 12);  // boot, loading, main menu and its fade
         if (scenes.GetActiveScene().buildIndex() != 2) state.SkipWithError("the main menu was not reached");
         for (auto _ : state) world.RunFrame();

@@ -1,10 +1,14 @@
 // Interface costs: one event-system frame over a menu of 100 selectables
-// (aim: under 20 us) and rebuilding a 20-line, 40-column text (aim: under
-// 0.2 ms).
+// (aim: under 20 us), rebuilding a 20-line, 40-column text (aim: under
+// 0.2 ms), and a frame of 200 world-space text meshes through the recording
+// backend (aim: under 100 us), with and without a changed text in each.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +16,7 @@
 #include "engine/ui/InputModule.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 
 namespace {
 
@@ -88,6 +93,39 @@ void BM_TextRebuild20x40(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextRebuild20x40)->Unit(benchmark::kMicrosecond);
+
+// 200 labels of eight characters, as a cockpit's readouts; with a range of 1
+// every label shows a new value each frame, so every mesh is rebuilt.
+void BM_TextMeshFrame200(benchmark::State& state) {
+    const bool changing = state.range(0) != 0;
+    World world;
+    RenderSystem render(world);
+    world.CreateObject("Cam").AddComponent<Camera>();
+    std::vector<TextMesh*> labels;
+    for (int i = 0; i < 200; ++i) {
+        Object& o = world.CreateObject("Label" + std::to_string(i));
+        o.transform().SetPosition({static_cast<float>(i % 20) * 0.5f - 5.0f, static_cast<float>(i / 20) * 0.3f, 10});
+        TextMesh& tm = o.AddComponent<TextMesh>();
+        tm.SetCharacterSize(0.05f);
+        tm.SetText("ALT " + std::to_string(1000 + i));
+        labels.push_back(&tm);
+    }
+    world.RunFrame();
+    render.recording()->Clear();
+    int value = 0;
+    for (auto _ : state) {
+        if (changing) {
+            ++value;
+            for (size_t i = 0; i < labels.size(); ++i)
+                labels[i]->SetText("ALT " + std::to_string(value + static_cast<int>(i)));
+        }
+        world.RunFrame();
+        benchmark::DoNotOptimize(render.recording()->draws().size());
+        render.recording()->Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_TextMeshFrame200)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

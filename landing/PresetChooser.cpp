@@ -2,13 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
+#include "engine/data/SavedSettings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Remap.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Text.h"
 #include "flight/scenery/SceneryDescriptor.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/data/PersistentLandingSettings.h"
@@ -16,7 +22,92 @@
 
 void PresetChooser::Start() {
     if (startWithReplay && (!pathToReplayFile.empty() || replayTextAsset) && ReplayStart()) return;
-    if (startImmediately) StartRoutine(QuickStart());
+    if (startImmediately) {
+        StartRoutine(QuickStart());
+        return;
+    }
+    StartPicker();
+}
+
+void PresetChooser::StartPicker() {
+    picking_ = true;
+    if (OrbiterBehaviour* controller = orbiterBehaviour.get()) controller->object().SetActive(false);
+    index(engine::SavedSettings::Default().GetInt(kKEY, 0));
+    if (engine::Camera* camera = flightDeckCamera.get()) camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+}
+
+std::string PresetChooser::Title(const PresetAsset& entry) {
+    const KORV::ApproachPreset& preset = *entry.preset;
+    const auto* scenery = preset.Scenery ? preset.Scenery->GetComponent<KORV::SceneryDescriptor>() : nullptr;
+    std::string runway;
+    if (scenery && preset.RunwayIndex >= 0 && preset.RunwayIndex < static_cast<int>(scenery->Runways.size()))
+        if (const engine::Transform* t = scenery->Runways[static_cast<size_t>(preset.RunwayIndex)].get())
+            runway = t->object().name();
+    const bool night = scenery && scenery->TimeOfDay == KORV::SceneryDescriptor::TIME_OF_DAY::NIGHT;
+    const bool modern = preset.FlightdeckPanelLayout == KORV::ApproachPreset::FLIGHTDECK_PANEL_LAYOUT::MODERN;
+    const std::string approach =
+        preset.HacTurnAngle > 0.0f
+            ? engine::Format("{0} {1}", preset.HacTurnAngle,
+                             preset.HacSide == KORV::ApproachPreset::HAC_SIDE::LEFT ? "LEFT" : "RIGHT")
+            : std::string("final");
+    const KORV::WindParameters wind = preset.Wind ? *preset.Wind : KORV::WindParameters{};
+    return engine::Format(TitleFormat, entry.name, modern ? "MODERN" : "OLD", runway, night ? "NIGHT" : "DAY", approach,
+                          wind.Speed, wind.Gust);
+}
+
+void PresetChooser::index(int v) {
+    if (presets.empty()) return;
+    const int count = static_cast<int>(presets.size());
+    if (v < 0) v = count - 1;
+    if (v >= count) v = 0;
+    mIndex = v;
+    engine::SavedSettings& saved = engine::SavedSettings::Default();
+    saved.SetInt(kKEY, v);
+    saved.Save();
+    const PresetAsset& entry = presets[static_cast<size_t>(v)];
+    engine::ui::Text* title = titleText.get();
+    if (!entry.preset) {
+        mError = "preset \"" + entry.name + "\" is missing";
+    } else {
+        mError = Check(*entry.preset, entry.preset->SceneryName());
+        if (!mError.empty()) mError = "preset \"" + entry.name + "\": " + mError;
+    }
+    if (!mError.empty()) {
+        // The controller keeps the last sound preset: this one would leave it without a runway.
+        engine::Log::Error("PresetChooser: " + mError);
+        if (title) title->SetText(mError);
+        return;
+    }
+    if (title) title->SetText(Title(entry));
+    if (OrbiterBehaviour* controller = orbiterBehaviour.get()) controller->Preset = *entry.preset;
+}
+
+void PresetChooser::Update() {
+    if (!picking_) return;
+    const engine::InputSystem* input = engine::InputSystem::CurrentOrNull();
+    if (selectionTimer <= SELECTION_TIME) {
+        selectionTimer += engine::Time::deltaTime();
+    } else if (input) {
+        const float dpad = input->GetAxis("DPad_Y");
+        if (input->GetKeyDown(engine::KeyCode::UpArrow) || dpad > 0.5f) {
+            index(mIndex - 1);
+            selectionTimer = 0.0f;
+        } else if (input->GetKeyDown(engine::KeyCode::DownArrow) || dpad < -0.5f) {
+            index(mIndex + 1);
+            selectionTimer = 0.0f;
+        }
+    }
+    if (!input || !input->GetKeyDown(engine::KeyCode::Space)) return;
+    OrbiterBehaviour* controller = orbiterBehaviour.get();
+    if (!mError.empty() || !controller) {
+        engine::Log::Error("PresetChooser: the landing cannot start: " +
+                           (mError.empty() ? "no scene controller" : mError));
+        return;
+    }
+    picking_ = false;
+    object().SetActive(false);
+    controller->object().SetActive(true);
+    if (engine::Camera* camera = flightDeckCamera.get()) camera->SetClearFlags(engine::CameraClearFlags::Depth);
 }
 
 std::optional<SerializableReplay> PresetChooser::ReadReplay(const std::optional<std::string>& text,
@@ -145,6 +236,7 @@ void PresetChooser::OnDestroy() {
 }
 
 void PresetChooser::RemapReferences(const engine::RemapTable& table) {
+    table.Remap(titleText);
     table.Remap(orbiterBehaviour);
     table.Remap(flightDeckCamera);
 }

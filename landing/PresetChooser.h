@@ -2,7 +2,9 @@
 // approach preset for the scene controller (or takes the quick-start preset when none is held)
 // and activates the controller one frame later. A replay start plays a saved replay file (or the
 // text of a replay asset) instead; a file that cannot be played is logged with its fault and the
-// next start path is taken.
+// next start path is taken. Without either start the chooser is a picker: the D-pad (or the
+// arrow keys) steps through a list of approach presets, the title text describes the picked one,
+// and the space key starts the landing with it.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +21,10 @@
 
 namespace engine {
 class Camera;
+namespace ui {
+class Text;
 }
+}  // namespace engine
 
 class OrbiterBehaviour;
 
@@ -28,9 +33,16 @@ public:
     static constexpr const char* kKEY = "__KORV_TMP_MissionPresetIndex";
     static constexpr float SELECTION_TIME = 0.5f;
 
+    // A preset of the picker's list with the name of its asset.
+    struct PresetAsset {
+        std::string name;
+        std::shared_ptr<KORV::ApproachPreset> preset;
+    };
+
+    engine::Handle<engine::ui::Text> titleText;
     engine::Handle<OrbiterBehaviour> orbiterBehaviour;
     engine::Handle<engine::Camera> flightDeckCamera;
-    std::vector<std::shared_ptr<KORV::ApproachPreset>> presets;
+    std::vector<PresetAsset> presets;
     bool startImmediately = false;
     std::shared_ptr<KORV::ApproachPreset> quickstartPreset;
     bool shortApproach = false;
@@ -48,10 +60,26 @@ public:
     std::optional<SerializableReplay> ReadReplay(const std::optional<std::string>& text,
                                                  const std::filesystem::path& file, std::string& error) const;
 
-    // Why the last start was refused (empty when it was not).
+    // Why the last start (or the picked preset) was refused (empty when it was not).
     const std::string& error() const { return mError; }
 
+    // The picked preset's place in the list.
+    int index() const { return mIndex; }
+    // Picks preset v (the list wraps both ways), saves the index under kKEY, writes the title text
+    // and hands the preset to the controller. A preset whose scenery or runway does not exist is
+    // refused: the title text shows the fault and the controller keeps its preset. Nothing
+    // happens when the list is empty.
+    void index(int v);
+    // The picker's description of a preset (TitleFormat).
+    static std::string Title(const PresetAsset& entry);
+    static constexpr const char* TitleFormat =
+        "{0}\nFlightdeck:{1}\nRunway: {2}\nTime: {3}\n Approach: {4}\n Wind: {5} gust {6}";
+
+    // Seconds since the last step through the list (scaled time).
+    float selectionTimer = 0.0f;
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(const engine::RemapTable& table) override;
 
@@ -61,5 +89,8 @@ private:
     // The error naming the preset's problem, or empty when the controller can start with it.
     std::string Check(const KORV::ApproachPreset& preset, const std::string& sceneryName) const;
 
+    void StartPicker();
+    bool picking_ = false;
+    int mIndex = 0;
     std::string mError;
 };

@@ -1,6 +1,6 @@
 // The build list of the application and the builders of its scenes. Build 0 boots, build 1 is
-// the loading scene, build 2 the main menu; builds 3-10 are the experiences, which stand as
-// placeholders until their modes exist.
+// the loading scene, build 2 the main menu; builds 3-10 are the experiences: builds 6 and 9 the
+// landings, the others placeholders until their modes exist.
 #pragma once
 
 #include <array>
@@ -83,8 +83,8 @@ inline constexpr GazeDirection kSubtitlesOnDirection{30.0f, -50.0f};
 // "Placeholder: <scene> (build <b>) stands in for <mode>, which is not built yet"
 std::string PlaceholderMessage(const BuildEntry& entry);
 
-// Adds builds 0-10 to the scene manager.
-void AddBuildList(engine::SceneManager& scenes);
+// Adds builds 0-10 to the scene manager; `startValue` starts the landings' random generator.
+void AddBuildList(engine::SceneManager& scenes, unsigned startValue = 0);
 
 void BuildBoot(engine::World& world);
 void BuildLoader(engine::World& world);

@@ -6,6 +6,8 @@
 
 #include "app/LandingOptions.h"
 #include "app/OrbiterVehicle.h"
+#include "app/scenes/LandingCameras.h"
+#include "app/scenes/LandingTutorialParts.h"
 #include "cockpit/AnalogInstruments.h"
 #include "cockpit/HudBehaviour.h"
 #include "engine/audio/AudioClip.h"
@@ -36,6 +38,7 @@
 #include "flight/scenery/SceneryDescriptor.h"
 #include "input/InputMapper.h"
 #include "landing/GreenScreenPromptController.h"
+#include "landing/LandingMenuParts.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
@@ -282,6 +285,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     Object& orbiterObject = *vehicle.object;
     engine::Transform& orbiterT = orbiterObject.transform();
     orbiterObject.AddComponent<ZELT::Input::InputMapper>();
+    orbiterObject.AddComponent<VXA::Ground::ShuttleCollisionDetection>();
 
     engine::Object& structure = world.CreateObject("StructureColliders", &orbiterT);
     structure.SetLayer(KORV::Airframe::Layer);
@@ -406,6 +410,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     prompt.AddComponent<engine::ui::Image>();
     prompt.SetActive(false);
     controller.replayCameraPrompt = &prompt;
+    BuildLandingCameras(world, controller, vehicle);
 
     // The chooser starts the landing from the held selection (or the quick-start preset).
     engine::Object& chooserObject = world.CreateObject("PresetChooser");
@@ -416,6 +421,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     chooser.shortApproach = CurrentLandingSceneStart().shortApproach;
     chooser.startWithReplay = !CurrentLandingSceneStart().replayFile.empty();
     chooser.pathToReplayFile = CurrentLandingSceneStart().replayFile;
+    AddLandingTutorialParts(world, chooser, night);
 
     orbiterObject.SetActive(false);
 }

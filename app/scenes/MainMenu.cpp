@@ -3,6 +3,7 @@
 
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
+#include "app/scenes/LandingPanel.h"
 #include "app/scenes/SceneParts.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -187,6 +188,7 @@ void BuildMainMenu(engine::World& world) {
         button.OnGazeSelectDown.Add(engine::Delegate<>(std::move(onSelect)));
     }
     manager.startNavObject = &sliderElement;
+    BuildLandingPanel(world, menu, kPointerLayer);
 }
 
 }  // namespace app

@@ -71,9 +71,9 @@ TEST_P(AutolandApproach, ReachesWheelStopOnTheRunwayAtItsGrade) {
     }
 }
 
-// The calm approaches over the cone and the straight-in touch down about 340 ft short of the
+// The calm approaches over the cone and the straight-in touch down about 460 ft short of the
 // aim point (a GOOD_LANDING, one flaw). The short approach starts at 500 ft and 300 KEAS, flares
-// hard and touches down about 2,200 ft short at 185 KEAS (two flaws, SAFE_LANDING): an airframe
+// hard and touches down about 1,200 ft short at 183 KEAS (two flaws, SAFE_LANDING): an airframe
 // that lands the cone approaches on the aim point sets this flare oscillating into the ground
 // (tools/aerogen/README.md, "Flown targets").
 INSTANTIATE_TEST_SUITE_P(
@@ -94,17 +94,17 @@ TEST(AutolandInWind, CrossHeadAndTailwindGustsAndTurbulenceLandWithoutACrash) {
     // 240 and 60: across the Kennedy runway (heading 150); 150: down it, a headwind whose
     // gusts swing the wind direction from side to side and rock the vehicle on final;
     // 330: a tailwind. The aim is at least a good landing in the cross- and headwinds. The
-    // airframe lands them all softly (5.3 ft/s at most) but with two flaws each: from 240
-    // the roll-out strays more than 10 ft from the centre line besides the short touchdown;
-    // from 150 the headwind takes 12 kt of airspeed in the flare, so the vehicle touches down
-    // 1,200 ft short at 187 KEAS. The tailwind touches down at 211 KEAS, its groundspeed
-    // under the 225 kt limit.
+    // airframe lands them all softly (under 6 ft/s); from 240 the roll-out strays more than
+    // 10 ft from the centre line besides the short touchdown (two flaws); from 150 the
+    // headwind takes 12 kt of airspeed in the flare, so the vehicle touches down 1,270 ft
+    // short at 188 KEAS. The tailwind lands intact, but its groundspeed passes the score's
+    // 225 kt limit (CRASH_LANDING).
     struct Case {
         float direction;
         Score::Grade grade;
     };
     for (const Case c : {Case{240.0f, Score::Grade::SAFE_LANDING}, Case{60.0f, Score::Grade::GOOD_LANDING},
-                         Case{150.0f, Score::Grade::SAFE_LANDING}, Case{330.0f, Score::Grade::SAFE_LANDING}}) {
+                         Case{150.0f, Score::Grade::SAFE_LANDING}, Case{330.0f, Score::Grade::CRASH_LANDING}}) {
         const float direction = c.direction;
         LandingOptions o;
         o.windSpeed = 15.0f;

@@ -19,7 +19,7 @@ namespace {
 // changes it: run the test, check that the new flight is the one wanted
 // (./build/app/shuttle land --wind 10 --gust 5 --turbulence 0.5 --random-start 42
 // --trace), then copy the hash the failure prints here.
-constexpr std::uint64_t kGoldenTraceHash = 0x7e65d478e6e40aa3ULL;
+constexpr std::uint64_t kGoldenTraceHash = 0x5b009e9c6c6c7f3fULL;
 
 std::uint64_t Fnv1a(std::string_view text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;

@@ -1,5 +1,7 @@
 // The landing scene from touchdown to leaving it: an autoland to wheel stop is scored on the card,
 // merged into the best scores once, replayed from the card (twice) and the next scene asked for.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/LandingRunner.h"
 #include "app/tests/LandingSceneFixture.h"
@@ -38,7 +42,8 @@ protected:
     void SetUp() override {
         previous = engine::DataFolders::PersistentDataPath();
         folder = std::filesystem::temp_directory_path() /
-                 ("landing-outcome-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("landing-outcome-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolders::SetPersistentDataPath(folder);
@@ -316,7 +321,7 @@ TEST_F(LandingOutcomeScene, FromReplayPlaysAFlownFileOnEveryPoseAndRefusesABadOn
     EXPECT_EQ(played.exitCode, 0) << (lines.empty() ? "" : lines.back());
     EXPECT_EQ(played.frames, flown.replayFrames.size());
     EXPECT_EQ(played.mismatch, -1);
-    EXPECT_EQ(Rows(), 0u);  // a replay is not a landing
+    EXPECT_EQ(Rows(), 1u);  // the landing flown; its replay adds none
 
     const auto before = std::distance(std::filesystem::directory_iterator(folder), {});
     std::ofstream(folder / "bad.gz", std::ios::binary) << "not gzip";

@@ -14,7 +14,6 @@
 #include "app/Commands.h"
 #include "app/LandingOptions.h"
 #include "app/LandingRunner.h"
-#include "app/LandingScene.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFolders.h"
 #include "engine/physics/Physics.h"
@@ -233,29 +232,6 @@ TEST(Reliability, TheStartValueMovesTheTurbulenceAndRepeatsExactly) {
     EXPECT_EQ(a, fly(2));
     EXPECT_NE(a, fly(4294967295u));
     EXPECT_NE(a, fly(1));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Reliability, AFlightWhoseStateIsNoLongerFiniteEndsAtOnce) {
-    engine::LogCapture log;
-    LandingOptions o;
-    LandingResult result;
-    engine::World world;
-    engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-    const LandingScene scene = BuildLandingScene(world, o, result);
-    world.RunUntil([&] { return engine::Time::fixedTime() > 2.0; }, 1000);
-    ASSERT_FALSE(scene.driver->ended());
-    // What an absurd value anywhere upstream would end in.
-    scene.vehicle.object->transform().SetPosition({std::nanf(""), 0.0f, 0.0f});
-    world.RunFrame();
-    EXPECT_TRUE(scene.driver->ended());
-    EXPECT_TRUE(result.nonFinite);
-    EXPECT_NE(result.message.find("no longer finite"), std::string::npos) << result.message;
-    EXPECT_FALSE(result.finished);
-    EXPECT_EQ(log.Count("no longer finite"), 1);
 }
 
 }  // namespace

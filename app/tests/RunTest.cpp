@@ -141,9 +141,9 @@ TEST(RunTour, BootHandsOverAfterEightSecondsAndEachChangeTakesItsTime) {
 }
 
 TEST(RunTour, EveryPlaceholderIsReachedFromItsMenuEntryAndLeftThroughContinue) {
-    // Build 9, the night landing, is reached from "Landing" at night (the night run).
+    // Builds 6 and 9 are the landing scenes (LandingEntryLoadsTheLandingScene).
     const std::vector<std::pair<std::string, int>> cases = {
-        {"Full experience", 3}, {"Deploy", 4}, {"Explore", 5},       {"Landing", 6},
+        {"Full experience", 3}, {"Deploy", 4}, {"Explore", 5},
         {"Scale of stars", 7},  {"Photos", 8}, {"Shuttle tour", 10},
     };
     for (const auto& [label, build] : cases) {
@@ -165,6 +165,19 @@ TEST(RunTour, EveryPlaceholderIsReachedFromItsMenuEntryAndLeftThroughContinue) {
         EXPECT_TRUE(check.Next(std::string("run: scene ") + entry.name + " unloaded")) << label;
         EXPECT_EQ(r.errorLines, 0) << label;
     }
+}
+
+TEST(RunTour, LandingEntryLoadsTheLandingScene) {
+    engine::InputTimeline script = Worn();
+    GazeAndSelect(script, 12.0, app::MenuEntryNamed("Landing").direction);
+    const RunResult r = RunFor(script, 32.0);
+    Finder f{r.lines};
+    EXPECT_TRUE(f.Next("run: gaze Landing"));
+    EXPECT_TRUE(f.Next("run: scene LandingDay (build 6) activated"));
+    EXPECT_TRUE(f.Next("Orbiter vehicle ready: 57 aerodynamic surfaces, 180 physics steps a second"));
+    // The tutorial takes the right trigger 3 s after the scene starts.
+    EXPECT_TRUE(f.Next("<color=green>Registering Up on RightTrigger</color>"));
+    for (const StreamLine& line : r.lines) EXPECT_EQ(line.text.rfind("run: Placeholder: ", 0), std::string::npos);
 }
 
 TEST(RunTour, FlowOptionsAreCheckedBeforeTheRun) {

@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <map>
@@ -12,88 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GLComputeDevice.h"
+#include "engine/render/GLFunctions.h"
 
 namespace engine {
 
 namespace {
-
-// OpenGL entry points, fetched through EGL once the context is current.
-#define SHUTTLE_GL_FUNCTIONS(X)                                  \
-    X(PFNGLGETSTRINGPROC, GetString)                             \
-    X(PFNGLGETERRORPROC, GetError)                               \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
-    X(PFNGLVIEWPORTPROC, Viewport)                               \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                           \
-    X(PFNGLCLEARDEPTHPROC, ClearDepth)                           \
-    X(PFNGLCLEARPROC, Clear)                                     \
-    X(PFNGLENABLEPROC, Enable)                                   \
-    X(PFNGLDISABLEPROC, Disable)                                 \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                             \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                           \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
-    X(PFNGLFINISHPROC, Finish)                                   \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                         \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
-    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
-    X(PFNGLCREATESHADERPROC, CreateShader)                       \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                       \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                       \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
-    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                             \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
-    X(PFNGLBUFFERDATAPROC, BufferData)                           \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements)
-
-struct GL {
-#define SHUTTLE_GL_FIELD(type, name) type name = nullptr;
-    SHUTTLE_GL_FUNCTIONS(SHUTTLE_GL_FIELD)
-#undef SHUTTLE_GL_FIELD
-
-    // The name of the first entry point that could not be found, or empty.
-    std::string Load() {
-#define SHUTTLE_GL_LOAD(type, name)                               \
-    name = reinterpret_cast<type>(eglGetProcAddress("gl" #name)); \
-    if (!name) return "gl" #name;
-        SHUTTLE_GL_FUNCTIONS(SHUTTLE_GL_LOAD)
-#undef SHUTTLE_GL_LOAD
-        return {};
-    }
-};
 
 const char* kVertexShader = R"(#version 330 core
 in vec3 aPosition;
@@ -175,7 +97,7 @@ EGLDisplay SharedDisplay(PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay, std
 struct GLBackend::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
-    GL gl;
+    GLFunctions gl;
     GLuint program = 0;
     GLint uMVP = -1, uColor = -1, uTex = -1, uUseTexture = -1, uUseVertexColor = -1;
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -265,31 +187,15 @@ struct GLBackend::Impl {
 
     bool MakeCurrent() { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
 
-    GLuint Compile(GLenum kind, const char* src, std::string& error) {
-        GLuint s = gl.CreateShader(kind);
-        gl.ShaderSource(s, 1, &src, nullptr);
-        gl.CompileShader(s);
-        GLint ok = 0;
-        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("shader compilation failed: ") + log;
-            gl.DeleteShader(s);
-            return 0;
-        }
-        return s;
-    }
-
     bool Setup(std::string& error) {
-        std::string missing = gl.Load();
+        std::string missing = gl.LoadCore();
         if (!missing.empty()) {
             error = "OpenGL entry point missing: " + missing;
             return false;
         }
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+        GLuint vs = CompileShaderStage(gl, GL_VERTEX_SHADER, kVertexShader, "the built-in vertex shader", error);
         if (!vs) return false;
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+        GLuint fs = CompileShaderStage(gl, GL_FRAGMENT_SHADER, kFragmentShader, "the built-in fragment shader", error);
         if (!fs) {
             gl.DeleteShader(vs);
             return false;
@@ -306,9 +212,7 @@ struct GLBackend::Impl {
         GLint ok = 0;
         gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
-            char log[1024] = {};
-            gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("shader link failed: ") + log;
+            error = "link error in the built-in shader: " + ProgramInfoLog(gl, program);
             return false;
         }
         uMVP = gl.GetUniformLocation(program, "uMVP");
@@ -658,17 +562,7 @@ void GLBackend::Draw(const DrawCall& draw) {
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(zWrite ? GL_TRUE : GL_FALSE);
-    switch (blend) {
-        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
-        case BlendMode::Alpha:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE);
-            break;
-    }
+    SetBlendState(gl, blend);
 
     im.UploadAndDraw(mode);
 }

@@ -1,94 +1,17 @@
 #include "engine/render/GLComputeDevice.h"
 
-#include <EGL/egl.h>
-#include <GL/glcorearb.h>
-
 #include <cstring>
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/render/ComputeBuffer.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/ShaderSource.h"
 #include "engine/render/Texture3D.h"
 
 namespace engine {
 
 namespace {
-
-#define SHUTTLE_GL45_FUNCTIONS(X)                                    \
-    X(PFNGLGETERRORPROC, GetError)                                   \
-    X(PFNGLGETINTEGERI_VPROC, GetIntegeri_v)                         \
-    X(PFNGLFLUSHPROC, Flush)                                         \
-    X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                         \
-    X(PFNGLNAMEDBUFFERDATAPROC, NamedBufferData)                     \
-    X(PFNGLNAMEDBUFFERSUBDATAPROC, NamedBufferSubData)               \
-    X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)         \
-    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, CopyNamedBufferSubData)       \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                         \
-    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                       \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                               \
-    X(PFNGLCREATESHADERPROC, CreateShader)                           \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                           \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                         \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                             \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                   \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                           \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                         \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                           \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                             \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                           \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                 \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                         \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                               \
-    X(PFNGLGETPROGRAMINTERFACEIVPROC, GetProgramInterfaceiv)         \
-    X(PFNGLGETPROGRAMRESOURCENAMEPROC, GetProgramResourceName)       \
-    X(PFNGLGETPROGRAMRESOURCEIVPROC, GetProgramResourceiv)           \
-    X(PFNGLSHADERSTORAGEBLOCKBINDINGPROC, ShaderStorageBlockBinding) \
-    X(PFNGLUNIFORM1FPROC, Uniform1f)                                 \
-    X(PFNGLUNIFORM2FPROC, Uniform2f)                                 \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                 \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                 \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                 \
-    X(PFNGLUNIFORM1UIPROC, Uniform1ui)                               \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                   \
-    X(PFNGLDISPATCHCOMPUTEPROC, DispatchCompute)                     \
-    X(PFNGLMEMORYBARRIERPROC, MemoryBarrier)                         \
-    X(PFNGLFENCESYNCPROC, FenceSync)                                 \
-    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                       \
-    X(PFNGLDELETESYNCPROC, DeleteSync)                               \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                     \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)               \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                     \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)             \
-    X(PFNGLDRAWARRAYSINDIRECTPROC, DrawArraysIndirect)               \
-    X(PFNGLENABLEPROC, Enable)                                       \
-    X(PFNGLDISABLEPROC, Disable)                                     \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                                 \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                 \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                                 \
-    X(PFNGLCULLFACEPROC, CullFace)                                   \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                         \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                             \
-    X(PFNGLCREATETEXTURESPROC, CreateTextures)                       \
-    X(PFNGLTEXTURESTORAGE3DPROC, TextureStorage3D)                   \
-    X(PFNGLTEXTURESUBIMAGE3DPROC, TextureSubImage3D)                 \
-    X(PFNGLTEXTUREPARAMETERIPROC, TextureParameteri)                 \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                       \
-    X(PFNGLBINDIMAGETEXTUREPROC, BindImageTexture)
-
-struct GL45 {
-#define SHUTTLE_GL_FIELD(type, name) type name = nullptr;
-    SHUTTLE_GL45_FUNCTIONS(SHUTTLE_GL_FIELD)
-#undef SHUTTLE_GL_FIELD
-    std::string Load() {
-#define SHUTTLE_GL_LOAD(type, name)                               \
-    name = reinterpret_cast<type>(eglGetProcAddress("gl" #name)); \
-    if (!name) return "gl" #name;
-        SHUTTLE_GL45_FUNCTIONS(SHUTTLE_GL_LOAD)
-#undef SHUTTLE_GL_LOAD
-        return {};
-    }
-};
 
 void Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -111,7 +34,7 @@ struct Program {
 }  // namespace
 
 struct GLComputeDevice::Impl {
-    GL45 gl;
+    GLFunctions gl;
     std::function<bool()> makeCurrent;
     TextureLookup textureFor;
     struct Buffer {
@@ -151,30 +74,11 @@ struct GLComputeDevice::Impl {
         return &it->second;
     }
 
-    GLuint CompileStage(GLenum kind, const std::string& src, const std::string& what, std::string& error) {
-        GLuint s = gl.CreateShader(kind);
-        const char* text = src.c_str();
-        gl.ShaderSource(s, 1, &text, nullptr);
-        gl.CompileShader(s);
-        GLint ok = 0;
-        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            std::string log(4096, '\0');
-            GLsizei n = 0;
-            gl.GetShaderInfoLog(s, static_cast<GLsizei>(log.size()), &n, log.data());
-            log.resize(static_cast<size_t>(n));
-            error = "compile error in " + what + ": " + log;
-            gl.DeleteShader(s);
-            return 0;
-        }
-        return s;
-    }
-
     // Links the stages and reads what the program declares.
     void Link(Program& p, const std::vector<std::pair<GLenum, std::string>>& stages, const std::string& what) {
         std::vector<GLuint> shaders;
         for (const auto& [kind, src] : stages) {
-            GLuint s = CompileStage(kind, src, what, p.error);
+            GLuint s = CompileShaderStage(gl, kind, src.c_str(), what, p.error);
             if (!s) {
                 for (GLuint x : shaders) gl.DeleteShader(x);
                 return;
@@ -188,11 +92,7 @@ struct GLComputeDevice::Impl {
         GLint ok = 0;
         gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
         if (!ok) {
-            std::string log(4096, '\0');
-            GLsizei n = 0;
-            gl.GetProgramInfoLog(p.id, static_cast<GLsizei>(log.size()), &n, log.data());
-            log.resize(static_cast<size_t>(n));
-            p.error = "link error in " + what + ": " + log;
+            p.error = "link error in " + what + ": " + ProgramInfoLog(gl, p.id);
             gl.DeleteProgram(p.id);
             p.id = 0;
             return;
@@ -437,7 +337,7 @@ std::shared_ptr<GLComputeDevice> GLComputeDevice::Create(std::function<bool()> m
     Impl& im = *d->impl_;
     im.makeCurrent = std::move(makeCurrent);
     im.makeCurrent();
-    const std::string missing = im.gl.Load();
+    const std::string missing = im.gl.LoadCoreAnd45();
     if (!missing.empty()) {
         Fail(error, "OpenGL entry point missing: " + missing);
         im.alive = false;
@@ -701,17 +601,7 @@ bool GLComputeDevice::PrepareDraw(const Material& material, int pass, const Matr
             gl.CullFace(GL_FRONT);
             break;
     }
-    switch (settings.blend) {
-        case BlendMode::Opaque: gl.Disable(GL_BLEND); break;
-        case BlendMode::Alpha:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE);
-            break;
-    }
+    SetBlendState(gl, settings.blend);
     return true;
 }
 

@@ -174,6 +174,9 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Build(const std::filesystem::path&
         atlas->map_[r.code] = static_cast<int>(atlas->glyphs_.size());
         atlas->glyphs_.push_back(g);
     }
+    atlas->latin1_.fill(-1);
+    for (const auto& [code, index] : atlas->map_)
+        if (code < atlas->latin1_.size()) atlas->latin1_[code] = index;
     return atlas;
 }
 
@@ -199,6 +202,7 @@ std::shared_ptr<const GlyphAtlas> GlyphAtlas::Default(DefaultFont font, const Gl
 }
 
 int GlyphAtlas::GlyphIndex(char32_t c) const {
+    if (c < latin1_.size()) return latin1_[c];
     auto it = map_.find(c);
     return it == map_.end() ? -1 : it->second;
 }

@@ -4,6 +4,7 @@
 // on first use and kept in memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -82,6 +83,8 @@ private:
     std::shared_ptr<Texture2D> texture_;
     std::vector<GlyphInfo> glyphs_;
     std::map<char32_t, int> map_;
+    // map_ for the first 256 characters, which nearly all text uses: -1 where absent.
+    std::array<int, 256> latin1_{};
     std::u32string missing_;
     std::string family_;
     int pixelSize_ = 0;

@@ -95,13 +95,15 @@ const Mesh* TextMesh::drawnMesh() const {
     style.lineSpacing = lineSpacing_;
     style.anchor = anchor_;
     style.alignment = alignment_;
-    TextGeometry g;
+    TextGeometry& g = geometry_;
+    g.Clear();
     LayOutText(DecodeUtf8(text_), *atlas, style, Rect(0, 0, 0, 0), g);
     size_ = {g.width, g.height};
     if (g.vertices.empty()) return mesh_.get();
     mesh_->SetVertices(g.vertices);
     mesh_->SetUVs(0, g.uv);
-    mesh_->SetColors(std::vector<Color>(g.vertices.size(), color_));
+    colors_.assign(g.vertices.size(), color_);
+    mesh_->SetColors(colors_);
     mesh_->SetTriangles(g.indices);
     return mesh_.get();
 }

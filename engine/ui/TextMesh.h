@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextLayout.h"
@@ -53,6 +54,9 @@ private:
     mutable int rebuilds_ = 0;
     mutable Vector2 size_{};
     std::shared_ptr<Mesh> mesh_;
+    // Kept between rebuilds so that a changed text reuses their storage.
+    mutable TextGeometry geometry_;
+    mutable std::vector<Color> colors_;
 };
 
 }  // namespace engine::ui

@@ -52,4 +52,19 @@ bool LandingSelector::NightTime() {
     return nightTime;
 }
 
+std::shared_ptr<LandingSelector::SelectionSettings> LandingSelector::MakeMenuSelection() {
+    auto selection = std::make_shared<SelectionSettings>();
+    selection->cloudSettings = std::make_shared<CloudSettings>();
+    selection->windParams = std::make_shared<KORV::WindParameters>();
+    selection->autoPilotConfig = std::make_shared<KORV::AutoPilotConfiguration>();
+    selection->autoPilotConfig->FullAutoland = false;
+    selection->nextSceneIndex = SceneLoaderBase::SceneIndex::MainMenu;
+    return selection;
+}
+
+void LandingSelector::OnDestroy() {
+    Singleton<LandingSelector>::OnDestroy();
+    PersistentLandingSettings::SetLandingSettings(_currentSettings);
+}
+
 }  // namespace VXA::Ground

@@ -1,6 +1,8 @@
 // The outcome rules of the landing controller that stand on their own: the score schedule, the
 // flying-aid bonuses and the overspeed penalty, the overshoot message, file names for replays, and
 // the record of played landings behind trophy 11.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,7 +126,8 @@ protected:
     PlayedLandings() {
         previous = engine::DataFolders::PersistentDataPath();
         folder = std::filesystem::temp_directory_path() /
-                 ("played-landings-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("played-landings-" + std::to_string(::getpid()) + "-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::DataFolders::SetPersistentDataPath(folder);

@@ -133,9 +133,9 @@ PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every pa
 
 TARGET_CD0 = 0.01 + 0.028 * 0.45 ** 1.4   # minimum drag of the published fit at M 0.45 (base drag apart)
 TARGET_CL0 = 0.0                 # lift at zero angle of attack, elevons neutral (trimmed: ~-0.05, as the fit)
-TARGET_CL_ALPHA = 4.5            # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
+TARGET_CL_ALPHA = 4.25           # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
                                  # turn pitch into a flatter path only as fast as the lift grows with
-                                 # the angle; 4.5 lands the calm approaches 350 ft short of the aim
+                                 # the angle; 4.25 lands the calm approaches 460 ft short of the aim
                                  # (2.75: 1,060 ft; 3.3: 950 ft), while more lift slope or less drag
                                  # set the short approach's flare oscillating (README, Flown targets)
 TARGET_STATIC_MARGIN = 0.037     # -dCm/dCL at MARGIN_ALPHA (published table: -0.036 per unit CN)

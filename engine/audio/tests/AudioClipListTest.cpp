@@ -1,6 +1,8 @@
 // Clip data that unloads and loads again, background loads seen at a frame
 // start, and clip lists: their checks, stand-in silence, present sound files
 // and spoken texts.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +26,8 @@ namespace {
 struct TempAssets {
     std::filesystem::path root;
     explicit TempAssets(const std::string& name)
-        : root(std::filesystem::temp_directory_path() / ("shuttle_cliplist_" + name)) {
+        : root(std::filesystem::temp_directory_path() /
+               ("shuttle_cliplist_" + std::to_string(::getpid()) + "_" + name)) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "narration" / "lines");
     }

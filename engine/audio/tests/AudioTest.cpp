@@ -1,5 +1,7 @@
 // Audio playback model: voices, one-shots, pause, listener pause, WAV clips,
 // mixer parameters and the mix-down.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,10 @@ namespace engine {
 namespace {
 
 std::filesystem::path TempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("shuttle_audio_" + name);
+    // A folder of this process's own, so that test programs running at once keep apart.
+    const auto folder = std::filesystem::temp_directory_path() / ("shuttle_audio_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder / ("shuttle_audio_" + name);
 }
 
 struct AudioScene {

@@ -144,6 +144,36 @@ TEST(GLBackend, AdditiveAddsAndDepthOnlyKeepsTheColour) {
     EXPECT_EQ(p.b, 0);
 }
 
+TEST(GLBackend, EachBlendModeOverTheBackground) {
+    REQUIRE_GL(gl);
+    struct Case {
+        const char* shader;
+        Color32 expected;  // half-transparent red over blue
+    };
+    const Case cases[] = {
+        {"Unlit/Color", {255, 0, 0, 0}},       // opaque: the colour alone, alpha ignored
+        {"Unlit/Texture", {128, 0, 128, 0}},   // alpha: half of each
+        {"Unlit/Additive", {255, 0, 255, 0}},  // added, alpha ignored
+    };
+    for (const Case& c : cases) {
+        auto backend = MakeBackend();
+        ASSERT_TRUE(backend);
+        GLBackend* raw = backend.get();
+        TriangleScene s;
+        RenderSystem render(s.world, std::move(backend));
+        render.SetScreenSize(16, 16);
+        s.camera->SetBackgroundColor(Color::blue());
+        auto mat = std::make_shared<Material>(c.shader);
+        mat->SetColor({1, 0, 0, 0.5f});
+        s.AddTriangle(mat);
+        s.world.RunFrame();
+        const Color32 p = raw->lastScreenImage().GetPixel32(2, 2);
+        EXPECT_NEAR(p.r, c.expected.r, 1) << c.shader;
+        EXPECT_EQ(p.g, 0) << c.shader;
+        EXPECT_NEAR(p.b, c.expected.b, 1) << c.shader;
+    }
+}
+
 TEST(GLBackend, ImmediateDrawAfterTheCamera) {
     REQUIRE_GL(gl);
     GLBackend* backend = gl.get();

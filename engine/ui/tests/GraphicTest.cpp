@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 
@@ -383,6 +384,70 @@ TEST(TextMesh, DrawsThroughTheRendererAndRebuildsOnChange) {
     }
     tm.SetColor(Color::red());
     EXPECT_EQ(tm.drawnMesh()->colors()[0], Color::red());
+}
+
+TEST(SpriteRenderer, QuadFromTheSpriteRectangleFlipsAndTint) {
+    UiScene s;
+    auto tex = std::make_shared<Texture2D>(200, 100);
+    // The right half of the texture: 100 × 100 pixels, one unit square.
+    auto half = Sprite::Create(tex, Rect(100, 0, 100, 100), "Right half");
+    Object& o = s.world.CreateObject("Page");
+    SpriteRenderer& sr = o.AddComponent<SpriteRenderer>();
+    EXPECT_EQ(sr.drawnMesh()->vertexCount(), 0);  // no sprite: nothing drawn
+    s.world.RunFrame();
+    EXPECT_TRUE(s.render.recording()->draws().empty());
+
+    sr.SetSprite(half);
+    sr.SetColor(Color::red());
+    EXPECT_EQ(sr.propertyBlock().GetTexture("_MainTex"), tex);
+    EXPECT_EQ(sr.size(), Vector2(1.0f, 1.0f));
+    struct Case {
+        bool flipX, flipY;
+        Vector2 lowerLeftUV, upperRightUV;
+    };
+    const Case cases[] = {
+        {false, false, {0.5f, 0.0f}, {1.0f, 1.0f}},
+        {true, false, {1.0f, 0.0f}, {0.5f, 1.0f}},
+        {false, true, {0.5f, 1.0f}, {1.0f, 0.0f}},
+        {true, true, {1.0f, 1.0f}, {0.5f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        sr.SetFlipX(c.flipX);
+        sr.SetFlipY(c.flipY);
+        const Mesh& m = *sr.drawnMesh();
+        ASSERT_EQ(m.vertexCount(), 4);
+        const auto& v = m.vertices();
+        const auto& uv = m.uv();
+        for (int i = 0; i < 4; ++i) {
+            const auto k = static_cast<size_t>(i);
+            EXPECT_NEAR(std::fabs(v[k].x), 0.5f, 1e-6f);
+            EXPECT_NEAR(std::fabs(v[k].y), 0.5f, 1e-6f);
+            const Vector2 want = {v[k].x < 0 ? c.lowerLeftUV.x : c.upperRightUV.x,
+                                  v[k].y < 0 ? c.lowerLeftUV.y : c.upperRightUV.y};
+            EXPECT_NEAR(uv[k].x, want.x, 1e-6f) << c.flipX << c.flipY << i;
+            EXPECT_NEAR(uv[k].y, want.y, 1e-6f) << c.flipX << c.flipY << i;
+            EXPECT_EQ(m.colors()[k], Color::red());
+        }
+    }
+    const int rebuilds = sr.rebuildCount();
+    sr.SetFlipY(true);  // unchanged
+    sr.drawnMesh();
+    EXPECT_EQ(sr.rebuildCount(), rebuilds);
+
+    s.render.recording()->Clear();
+    s.world.RunFrame();
+    ASSERT_EQ(s.render.recording()->draws().size(), 1u);
+    EXPECT_EQ(s.render.recording()->draws()[0].objectName, "Page");
+    EXPECT_EQ(s.render.recording()->draws()[0].indexCount, 6);
+    sr.SetEnabled(false);
+    s.render.recording()->Clear();
+    s.world.RunFrame();
+    EXPECT_TRUE(s.render.recording()->draws().empty());
+
+    // A plain-colour sprite clears the texture a previous sprite left in the block.
+    sr.SetSprite(Sprite::Create(nullptr));
+    EXPECT_EQ(sr.propertyBlock().GetTexture("_MainTex"), nullptr);
+    EXPECT_NEAR(sr.size().x, 0.01f, 1e-7f);
 }
 
 }  // namespace

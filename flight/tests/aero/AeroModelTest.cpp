@@ -232,17 +232,17 @@ TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
 // CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a); static margin from the published
 // pitching moments (-0.036 per unit normal force); elevon power 0.01 per degree; maximum
 // lift-to-drag ratio ~4.5 clean with the base drag; speed brake +0.0344 fully open.
-// The generator keeps the maximum L/D at the published 4.5 and the lift-curve slope at 4.5
-// per radian, 1.64 times the fit's: the fixed flare law turns pitch into a flatter path only
+// The generator keeps the maximum L/D at the published 4.5 and the lift-curve slope at 4.25
+// per radian, 1.55 times the fit's: the fixed flare law turns pitch into a flatter path only
 // as fast as the lift grows with the angle, and this slope is what brings the autoland
 // touchdown toward the aim point without upsetting the short approach's flare
 // (tools/aerogen/README.md).
-constexpr float kLiftAboveFit = 4.5f / 2.75f;
+constexpr float kLiftAboveFit = 4.25f / 2.75f;
 TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftMatchThePublishedFit) {
     Vehicle v;
     v.Controls(0.0f);
     const float slope = (v.At(5.5f).CL - v.At(4.5f).CL) / (1.0f * engine::Mathf::Deg2Rad);
-    EXPECT_NEAR(slope, 4.5f, 0.05f);
+    EXPECT_NEAR(slope, 4.25f, 0.05f);
     EXPECT_NEAR(v.At(0.0f).CL, 0.0f, 0.005f);
     struct Point {
         float alpha, cl;
