@@ -232,15 +232,17 @@ TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
 // CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a); static margin from the published
 // pitching moments (-0.036 per unit normal force); elevon power 0.01 per degree; maximum
 // lift-to-drag ratio ~4.5 clean with the base drag; speed brake +0.0344 fully open.
-// The generator keeps the lift-curve slope at 3.3 per radian, 1.2 times the fit's, and the
-// maximum L/D at 4.3: with the system's weak ground effect and its fixed flare law this
-// is what brings the autoland touchdown into 195-205 KEAS below 6 ft/s.
-constexpr float kLiftAboveFit = 3.3f / 2.75f;
+// The generator keeps the maximum L/D at the published 4.5 and the lift-curve slope at 4.25
+// per radian, 1.55 times the fit's: the fixed flare law turns pitch into a flatter path only
+// as fast as the lift grows with the angle, and this slope is what brings the autoland
+// touchdown toward the aim point without upsetting the short approach's flare
+// (tools/aerogen/README.md).
+constexpr float kLiftAboveFit = 4.25f / 2.75f;
 TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftMatchThePublishedFit) {
     Vehicle v;
     v.Controls(0.0f);
     const float slope = (v.At(5.5f).CL - v.At(4.5f).CL) / (1.0f * engine::Mathf::Deg2Rad);
-    EXPECT_NEAR(slope, 3.3f, 0.05f);
+    EXPECT_NEAR(slope, 4.25f, 0.05f);
     EXPECT_NEAR(v.At(0.0f).CL, 0.0f, 0.005f);
     struct Point {
         float alpha, cl;
@@ -248,7 +250,9 @@ TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftMatchThePublishedFit) {
     for (const Point& p : {Point{5.0f, 0.18f}, Point{7.0f, 0.26f}, Point{10.0f, 0.40f}}) {
         const float e = v.Trim(p.alpha);
         v.Controls(e);
-        EXPECT_NEAR(v.At(p.alpha).CL, p.cl * kLiftAboveFit, 0.04f) << p.alpha;
+        // Within 15 % of the fit scaled by the slope ratio (the asset lifts from 0 at 0 deg,
+        // the fit from -0.053, so the scaled fit runs a little low).
+        EXPECT_NEAR(v.At(p.alpha).CL / (p.cl * kLiftAboveFit), 1.0f, 0.15f) << p.alpha;
     }
 }
 
@@ -295,15 +299,16 @@ TEST(AeroModelVehicle, LiftToDragMatchesTheCleanGlider) {
         const Coefficients c = v.At(a);
         best = std::max(best, c.CL / (c.CD + kBaseDragCoefficient));
     }
-    EXPECT_NEAR(best, 4.3f, 0.05f);  // the generator's TARGET_LD_MAX
-    // On the outer glideslope (CL 0.23) the clean vehicle glides flatter than 20 deg, and
-    // the speed brake opened fully makes it steeper: the automation can hold the path.
-    v.Controls(v.Trim(5.5f));
-    const Coefficients clean = v.At(5.5f);
-    EXPECT_NEAR(clean.CL, 0.23f * kLiftAboveFit, 0.03f);
+    EXPECT_NEAR(best, 4.5f, 0.05f);  // the generator's TARGET_LD_MAX
+    // On the outer glideslope (CL 0.23 at 300 KEAS, about 3.4 deg) the clean vehicle glides
+    // flatter than 20 deg, and the speed brake opened fully makes it steeper: the automation
+    // can hold the path.
+    v.Controls(v.Trim(3.4f));
+    const Coefficients clean = v.At(3.4f);
+    EXPECT_NEAR(clean.CL, 0.23f, 0.03f);
     EXPECT_GT(clean.CL / (clean.CD + kBaseDragCoefficient), 1.0f / std::tan(20.0f * engine::Mathf::Deg2Rad));
-    v.Controls(v.Trim(5.5f, 49.3f), 0, 0, 49.3f);
-    const Coefficients braked = v.At(5.5f);
+    v.Controls(v.Trim(3.4f, 49.3f), 0, 0, 49.3f);
+    const Coefficients braked = v.At(3.4f);
     EXPECT_LT(braked.CL / (braked.CD + kBaseDragCoefficient), 1.0f / std::tan(20.0f * engine::Mathf::Deg2Rad));
 }
 
