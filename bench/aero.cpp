@@ -8,26 +8,9 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "flight/aero/AeroForces.h"
 #include "flight/aero/AeroModel.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocator (malloc/free underneath).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -61,7 +44,7 @@ void BM_ComputeAeroForces(benchmark::State& state) {
     KORV::AeroForceBatches batches;
     benchmark::DoNotOptimize(KORV::ComputeAeroForces(surfaces, in, left, right, tips, batches));
     float deflection = 0.0f;
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         // A new elevon angle every step, as the actuators move.
         deflection = deflection > 10.0f ? -10.0f : deflection + 0.01f;
@@ -70,7 +53,7 @@ void BM_ComputeAeroForces(benchmark::State& state) {
         const ForceAndMoment fm = KORV::ComputeAeroForces(surfaces, in, left, right, tips, batches);
         benchmark::DoNotOptimize(fm);
     }
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::gAllocations.load() - before);
 }
 BENCHMARK(BM_ComputeAeroForces);
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Curve.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CustomRenderTexture.h"
@@ -20,22 +21,6 @@
 #include "landing/CycleCamerasBehaviour.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PostProcessingHazeEffect.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counting replacement of the global allocator (malloc/free underneath).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -89,14 +74,14 @@ void CloudDisplayLateUpdate(benchmark::State& state) {
     pilot.SetRotation(engine::Quaternion::Euler(-10.0f, 120.0f, 0.0f));
     float x = 0.0f;
     display.LateUpdate();
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         x += 1.0f;
         pilot.SetPosition({x, 2000.0f, 0.5f * x});
         display.LateUpdate();
         benchmark::DoNotOptimize(display._moveX);
     }
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::gAllocations.load() - before);
 }
 BENCHMARK(CloudDisplayLateUpdate);
 
@@ -114,7 +99,7 @@ void HazeMatrices(benchmark::State& state) {
     haze.UpdateViewProjectionMatrices();
     material.SetMatrixArray(haze.mUniforms._InvProjection, haze.mViewProjectionMatrices);
     float yaw = 0.0f;
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         yaw += 0.5f;
         camObject.transform().SetRotation(engine::Quaternion::Euler(5.0f, yaw, 0.0f));
@@ -122,7 +107,7 @@ void HazeMatrices(benchmark::State& state) {
         material.SetMatrixArray(haze.mUniforms._InvProjection, haze.mViewProjectionMatrices);
         benchmark::DoNotOptimize(material.GetMatrixArray(haze.mUniforms._InvProjection).data());
     }
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::gAllocations.load() - before);
 }
 BENCHMARK(HazeMatrices);
 

@@ -9,24 +9,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "shell/AudioPool.h"
 #include "shell/tests/LoaderWorld.h"
-
-// Every allocation of this program is counted, so that a play can be shown to allocate nothing.
-// The replaced operators pair malloc with free, which GCC cannot see through the inlined calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,7 +57,7 @@ void BM_PoolPlayOnGrownPool(benchmark::State& state) {
     for (int i = 0; i < pool.maxSources; ++i) AudioPool::PlayAtPosition(longClip, {}, 1.0f, 1.0f, 1.0f);
     engine::AudioSource* last = pool.sourcePool().back().get();
     last->Stop();
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     long plays = 0;
     for (auto _ : state) {
         AudioPool::PlayAtPosition(blip, {1.0f, 2.0f, 3.0f}, 0.8f, 1.1f, 1.0f);
@@ -79,7 +65,7 @@ void BM_PoolPlayOnGrownPool(benchmark::State& state) {
         ++plays;
     }
     state.counters["allocations_per_play"] =
-        plays > 0 ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(plays) : 0.0;
+        plays > 0 ? static_cast<double>(bench::gAllocations.load() - before) / static_cast<double>(plays) : 0.0;
     state.counters["pool"] = static_cast<double>(pool.sourcePool().size());
 }
 BENCHMARK(BM_PoolPlayOnGrownPool);
