@@ -34,25 +34,10 @@ namespace {
 using VXA::Ground::LandingSelector;
 using SelectorHandle = engine::Handle<LandingSelector>;
 
-engine::Quaternion Facing(GazeDirection direction) {
-    return engine::Quaternion::Euler(direction.pitch, direction.yaw, 0.0f);
-}
-
-// A stay-selected option of the panel in `direction`; gazing at it adds "gaze <label>".
+// A stay-selected option of the panel in `direction`, with its label.
 VXA::UI::MenuOptionButton& Option(engine::World& world, engine::Object& panel, const std::string& label,
                                   GazeDirection direction) {
-    engine::Object& option = world.CreateObject(label, &panel.transform());
-    option.SetLayer(kGazeLayer);
-    const engine::Quaternion facing = Facing(direction);
-    option.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
-    option.transform().SetRotation(facing);
-    option.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.1f, 0.01f});
-    auto& overlay = world.CreateObject(label + " Overlay", &option.transform()).AddComponent<engine::ui::Image>();
-    world.CreateObject(label + " Label", &option.transform()).AddComponent<engine::ui::Text>().SetText(label);
-    auto& button = option.AddComponent<VXA::UI::MenuOptionButton>();
-    button.m_colorOverlay = &overlay;
-    button.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
-    return button;
+    return BuildOptionButton(world, panel, label, direction, true);
 }
 
 // A one-of-n group of options; choosing option i runs `chosen(i)`.

@@ -31,10 +31,6 @@ constexpr float kCanvasScale = 0.003f;
 // The layer of the pointer's controls (apart from the gaze targets).
 constexpr int kPointerLayer = 6;
 
-engine::Quaternion Facing(GazeDirection direction) {
-    return engine::Quaternion::Euler(direction.pitch, direction.yaw, 0.0f);
-}
-
 // A main-menu button growing to the right, placed so that the middle of its collider lies in
 // `direction` at the gaze distance.
 VXA::UI::MainMenuButton& MenuButton(engine::World& world, const std::string& label, GazeDirection direction) {
@@ -62,17 +58,7 @@ VXA::UI::MainMenuButton& MenuButton(engine::World& world, const std::string& lab
 
 VXA::UI::MenuOptionButton& OptionButton(engine::World& world, engine::Object& panel, const std::string& label,
                                         GazeDirection direction) {
-    engine::Object& option = world.CreateObject(label, &panel.transform());
-    option.SetLayer(kGazeLayer);
-    const engine::Quaternion facing = Facing(direction);
-    option.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
-    option.transform().SetRotation(facing);
-    option.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.1f, 0.01f});
-    auto& overlay = world.CreateObject(label + " Overlay", &option.transform()).AddComponent<engine::ui::Image>();
-    auto& button = option.AddComponent<VXA::UI::MenuOptionButton>();
-    button.m_colorOverlay = &overlay;
-    button.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
-    return button;
+    return BuildOptionButton(world, panel, label, direction, false);
 }
 
 // Opens the panel with a fade when it is closed, closes it when open.

@@ -10,12 +10,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "input/CameraGazeBehaviour.h"
 #include "shell/AudioPool.h"
 #include "shell/PlayerReferenceHolder.h"
 #include "shell/SetAmbientAudioOnEnable.h"
 #include "shell/UIController.h"
 #include "shell/interaction/GazeButton.h"
+#include "shell/interaction/MainMenuButton.h"
 
 namespace app {
 
@@ -85,7 +88,7 @@ engine::Object& BuildGazeButton(engine::World& world, const std::string& label, 
                                 std::function<void()> onSelect) {
     engine::Object& button = world.CreateObject(label);
     button.SetLayer(kGazeLayer);
-    const engine::Quaternion facing = engine::Quaternion::Euler(direction.pitch, direction.yaw, 0.0f);
+    const engine::Quaternion facing = Facing(direction);
     button.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
     button.transform().SetRotation(facing);
     button.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.2f, 0.02f});
@@ -95,6 +98,27 @@ engine::Object& BuildGazeButton(engine::World& world, const std::string& label, 
     target.overlay = &panel;
     target.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
     target.OnGazeSelectDown.Add(engine::Delegate<>(std::move(onSelect)));
+    return button;
+}
+
+engine::Quaternion Facing(GazeDirection direction) {
+    return engine::Quaternion::Euler(direction.pitch, direction.yaw, 0.0f);
+}
+
+VXA::UI::MenuOptionButton& BuildOptionButton(engine::World& world, engine::Object& panel, const std::string& label,
+                                             GazeDirection direction, bool withLabel) {
+    engine::Object& option = world.CreateObject(label, &panel.transform());
+    option.SetLayer(kGazeLayer);
+    const engine::Quaternion facing = Facing(direction);
+    option.transform().SetPosition(facing * engine::Vector3::forward() * kGazeTargetDistance);
+    option.transform().SetRotation(facing);
+    option.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3{0.3f, 0.1f, 0.01f});
+    auto& overlay = world.CreateObject(label + " Overlay", &option.transform()).AddComponent<engine::ui::Image>();
+    if (withLabel)
+        world.CreateObject(label + " Label", &option.transform()).AddComponent<engine::ui::Text>().SetText(label);
+    auto& button = option.AddComponent<VXA::UI::MenuOptionButton>();
+    button.m_colorOverlay = &overlay;
+    button.OnGazeStart.Add(engine::Delegate<>([label] { Checkpoint("gaze " + label); }));
     return button;
 }
 

@@ -10,6 +10,10 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
 
+namespace VXA::UI {
+class MenuOptionButton;
+}  // namespace VXA::UI
+
 namespace app {
 
 // The layer of everything the gaze ray reaches.
@@ -32,5 +36,13 @@ void BuildAmbience(engine::World& world, const std::string& scene);
 engine::MeshRenderer& AddPanel(engine::Object& object, engine::Vector3 size, engine::Color color);
 engine::Object& BuildGazeButton(engine::World& world, const std::string& label, GazeDirection direction,
                                 std::function<void()> onSelect);
+
+// The rotation that looks along a gaze direction.
+engine::Quaternion Facing(GazeDirection direction);
+
+// A stay-selected option of a menu panel in `direction`, with its colour overlay (and, when
+// `withLabel`, a text of its label); gazing at it adds the checkpoint "gaze <label>".
+VXA::UI::MenuOptionButton& BuildOptionButton(engine::World& world, engine::Object& panel, const std::string& label,
+                                             GazeDirection direction, bool withLabel);
 
 }  // namespace app
