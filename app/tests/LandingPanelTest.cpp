@@ -12,6 +12,7 @@
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
 #include "app/scenes/LandingPanel.h"
+#include "app/tests/RunInput.h"
 #include "engine/data/DataFolders.h"
 #include "engine/data/SavedSettings.h"
 #include "engine/input/InputTimeline.h"
@@ -25,16 +26,8 @@ using app::RunResult;
 using app::StreamLine;
 using VXA::Ground::PersistentLandingSettings;
 
-engine::InputTimeline Worn() {
-    engine::InputTimeline t;
-    t.At(0.0, "head.presence", 1).At(0.0, "head.tracking", 2).At(0.0, "right.tracking", 2).At(0.0, "left.tracking", 2);
-    return t;
-}
-
-void GazeAndSelect(engine::InputTimeline& t, double at, app::GazeDirection d) {
-    t.At(at, "head.rotation.x", d.pitch).At(at, "head.rotation.y", d.yaw);
-    t.At(at + 0.5, "right.trigger", 1.0f).At(at + 0.7, "right.trigger", 0.0f);
-}
+using app::testing::GazeAndSelect;
+using app::testing::Worn;
 
 // The lines holding each text, in order: the index of each, or nullopt from the first missing.
 std::vector<std::optional<size_t>> InOrder(const std::vector<StreamLine>& lines,

@@ -15,6 +15,7 @@
 
 #include "app/RunCommand.h"
 #include "app/scenes/BuildList.h"
+#include "app/tests/RunInput.h"
 #include "engine/input/InputTimeline.h"
 
 namespace {
@@ -27,18 +28,8 @@ using app::StreamLine;
 
 fs::path RunsDir() { return fs::path(SHUTTLE_SOURCE_DIR) / "app" / "tests" / "runs"; }
 
-// The headset worn from the first frame.
-engine::InputTimeline Worn() {
-    engine::InputTimeline t;
-    t.At(0.0, "head.presence", 1).At(0.0, "head.tracking", 2).At(0.0, "right.tracking", 2).At(0.0, "left.tracking", 2);
-    return t;
-}
-
-// Looks at a target from `at` and pulls the right trigger half a second later.
-void GazeAndSelect(engine::InputTimeline& t, double at, app::GazeDirection d) {
-    t.At(at, "head.rotation.x", d.pitch).At(at, "head.rotation.y", d.yaw);
-    t.At(at + 0.5, "right.trigger", 1.0f).At(at + 0.7, "right.trigger", 0.0f);
-}
+using app::testing::GazeAndSelect;
+using app::testing::Worn;
 
 RunResult RunFor(const engine::InputTimeline& script, double seconds) {
     RunOptions options;
