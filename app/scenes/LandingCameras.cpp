@@ -12,6 +12,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "landing/FollowerCamBehaviour.h"
 #include "landing/OrbiterBehaviour.h"
@@ -149,7 +150,9 @@ CycleCamerasBehaviour& BuildLandingCameras(World& world, OrbiterBehaviour& contr
     engine::Transform* crashRig = controller.replayCameraRoot.get();
     if (!crashRig) crashRig = &world.CreateObject("ReplayCameraRoot").transform();
     cams.CrashStateCamRoot = &CameraUnder(world, "CrashStateCamera", *crashRig);
-    cams.CamUIText = &world.CreateObject("ReplayCameraLabel").AddComponent<engine::ui::Text>();
+    Object& label = world.CreateObject("ReplayCameraLabel");
+    label.AddComponent<engine::ui::Canvas>();
+    cams.CamUIText = &label.AddComponent<engine::ui::Text>();
     Object& screen = world.CreateObject("VideoReplayScreen");
     screen.AddComponent<engine::MeshFilter>();
     screen.AddComponent<engine::MeshRenderer>();

@@ -42,8 +42,7 @@ constexpr float kTileWidth = 40000.0f;  // metres
 void RegisterSceneryShaders() {
     for (const char* name : {"Landing/CloudOverlay", "Landing/CloudLayer", "Landing/HazeDay", "Landing/HazeNight",
                              "Landing/SkyDay", "Landing/SkyNight"})
-        if (!engine::Shader::Find(name))
-            engine::Shader::Register(name, 1, engine::RenderQueue::Transparent, engine::BlendMode::Alpha, false);
+        engine::Shader::Register(name, 1, engine::RenderQueue::Transparent, engine::BlendMode::Alpha, false);
 }
 
 std::shared_ptr<engine::Material> MaterialOf(const char* shader) { return std::make_shared<engine::Material>(shader); }

@@ -395,8 +395,18 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     master.OverspeedWarningMeshRenderer = &Lamp(world, "OverspeedWarningLamp", &warning.transform());
     SilentSource(warning, "MasterAlarm");
 
+    // The gear display's animation: its one state and the "Release" switch the display sets.
     engine::Object& gearDisplay = world.CreateObject("LandingGearDisplay");
-    gearDisplay.AddComponent<engine::Animator>();
+    auto gearAnimation = std::make_shared<engine::AnimatorController>();
+    gearAnimation->name = "LandingGearDisplay";
+    engine::AnimatorControllerParameter release;
+    release.name = "Release";
+    release.type = engine::AnimatorControllerParameterType::Bool;
+    gearAnimation->parameters.push_back(release);
+    gearAnimation->layers.emplace_back();
+    gearAnimation->layers[0].states.emplace_back();
+    gearAnimation->layers[0].states[0].name = "Stowed";
+    gearDisplay.AddComponent<engine::Animator>().SetController(gearAnimation);
     gearDisplay.AddComponent<VXA::Groundz::LandingGearDisplay>().m_landingGear = vehicle.gear.gear;
 
     engine::Object& readout = world.CreateObject("CockpitReadout");
@@ -407,6 +417,7 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
 
     controller.scoreSheet = &ScoreCard(world).object();
     engine::Object& prompt = world.CreateObject("ReplayCameraPrompt");
+    prompt.AddComponent<engine::ui::Canvas>();
     prompt.AddComponent<engine::ui::Text>();
     prompt.AddComponent<engine::ui::Image>();
     prompt.SetActive(false);
