@@ -163,3 +163,58 @@ void ScoreSheet::OnDisable() {
         _audioSource->SetClip(nullptr);
     }
 }
+
+std::vector<ScoreSheet::TextRef*> ScoreCardTextFields(ScoreSheet& s) {
+    return {&s.Message,
+            &s.Score,
+            &s.OverspeedPenalty,
+            &s.GyroBonus,
+            &s.StabilityBonus,
+            &s.GlideslopeBonus,
+            &s.DisableHUDBonus,
+            &s.MainGearVerticalSpeedValue,
+            &s.MainGearAirspeedValue,
+            &s.MainGearGroundspeedValue,
+            &s.MainGearTouchdownzoneValue,
+            &s.MainGearCenterlineValue,
+            &s.NoseGearSlapdownPitchRateValue,
+            &s.NoseGearAirspeedValue,
+            &s.NoseGearCenterlineValue,
+            &s.LoadMainLeftValue,
+            &s.LoadMainRightValue,
+            &s.LoadNoseValue,
+            &s.HacGroundtrackValue,
+            &s.HacGlideslopeValue,
+            &s.ApproachGroundtrackValue,
+            &s.ApproachGlideslopeValue,
+            &s.PreflareGlideslopeValue,
+            &s.MainGearVerticalSpeedUnit,
+            &s.MainGearAirspeedUnit,
+            &s.MainGearGroundspeedUnit,
+            &s.MainGearTouchdownzoneUnit,
+            &s.MainGearCenterlineUnit,
+            &s.NoseGearSlapdownPitchRateUnit,
+            &s.NoseGearAirspeedUnit,
+            &s.NoseGearCenterlineUnit,
+            &s.LoadMainLeftUnit,
+            &s.LoadMainRightUnit,
+            &s.LoadNoseUnit,
+            &s.HacGroundtrackUnit,
+            &s.HacGlideslopeUnit};
+}
+
+engine::Object& BuildScoreCardCanvas(engine::World& world, ScoreSheet& sheet, const std::string& name) {
+    engine::Object& card = world.CreateObject(name, &sheet.transform());
+    sheet.Canvas = &card.AddComponent<engine::ui::Canvas>();
+    sheet.canvasGroup = &card.AddComponent<engine::ui::CanvasGroup>();
+    for (size_t i = 0; i < sheet.starRating.size(); ++i) {
+        engine::Object& star = world.CreateObject("Star" + std::to_string(i), &card.transform());
+        star.AddComponent<engine::ui::Image>();
+        sheet.starRating[i] = &star;
+    }
+    sheet.activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
+    for (ScoreSheet::TextRef* field : ScoreCardTextFields(sheet))
+        *field = &world.CreateObject("Field", &card.transform()).AddComponent<engine::ui::Text>();
+    card.SetActive(false);
+    return card;
+}

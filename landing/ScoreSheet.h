@@ -12,12 +12,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Object.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -86,3 +88,11 @@ private:
     void SetStarRating(int score);
     engine::Routine Fade(float time, float targetAlpha);
 };
+
+// Builds the card's canvas under the sheet's object: the canvas and its group, the three stars
+// (with a plain active-star sprite), one text for each of the card's fields, the whole left
+// hidden until the score shows. Returns the canvas object.
+engine::Object& BuildScoreCardCanvas(engine::World& world, ScoreSheet& sheet, const std::string& name);
+
+// Every text field of the card, in the order of the card's rows.
+std::vector<ScoreSheet::TextRef*> ScoreCardTextFields(ScoreSheet& sheet);

@@ -221,54 +221,7 @@ ScoreSheet& ScoreCard(World& world) {
     sheet.passScoreCardAudio = engine::AudioClip::WithLength("Pass", 3.0);
     sheet.failScoreCardAudio = engine::AudioClip::WithLength("Fail", 3.0);
     sheet.PerOverspeedPenalty = 500;
-    Object& card = world.CreateObject("ScoreCanvas", &root.transform());
-    sheet.Canvas = &card.AddComponent<engine::ui::Canvas>();
-    sheet.canvasGroup = &card.AddComponent<engine::ui::CanvasGroup>();
-    for (size_t i = 0; i < 3; ++i) {
-        Object& star = world.CreateObject("Star" + std::to_string(i), &card.transform());
-        star.AddComponent<engine::ui::Image>();
-        sheet.starRating[i] = &star;
-    }
-    sheet.activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
-    ScoreSheet& s = sheet;
-    for (ScoreSheet::TextRef* field : {&s.Message,
-                                       &s.Score,
-                                       &s.OverspeedPenalty,
-                                       &s.GyroBonus,
-                                       &s.StabilityBonus,
-                                       &s.GlideslopeBonus,
-                                       &s.DisableHUDBonus,
-                                       &s.MainGearVerticalSpeedValue,
-                                       &s.MainGearAirspeedValue,
-                                       &s.MainGearGroundspeedValue,
-                                       &s.MainGearTouchdownzoneValue,
-                                       &s.MainGearCenterlineValue,
-                                       &s.NoseGearSlapdownPitchRateValue,
-                                       &s.NoseGearAirspeedValue,
-                                       &s.NoseGearCenterlineValue,
-                                       &s.LoadMainLeftValue,
-                                       &s.LoadMainRightValue,
-                                       &s.LoadNoseValue,
-                                       &s.HacGroundtrackValue,
-                                       &s.HacGlideslopeValue,
-                                       &s.ApproachGroundtrackValue,
-                                       &s.ApproachGlideslopeValue,
-                                       &s.PreflareGlideslopeValue,
-                                       &s.MainGearVerticalSpeedUnit,
-                                       &s.MainGearAirspeedUnit,
-                                       &s.MainGearGroundspeedUnit,
-                                       &s.MainGearTouchdownzoneUnit,
-                                       &s.MainGearCenterlineUnit,
-                                       &s.NoseGearSlapdownPitchRateUnit,
-                                       &s.NoseGearAirspeedUnit,
-                                       &s.NoseGearCenterlineUnit,
-                                       &s.LoadMainLeftUnit,
-                                       &s.LoadMainRightUnit,
-                                       &s.LoadNoseUnit,
-                                       &s.HacGroundtrackUnit,
-                                       &s.HacGlideslopeUnit})
-        *field = &world.CreateObject("Field", &card.transform()).AddComponent<engine::ui::Text>();
-    card.SetActive(false);
+    BuildScoreCardCanvas(world, sheet, "ScoreCanvas");
     Object& fader = world.CreateObject("CameraFader");
     fader.AddComponent<engine::MeshFilter>();
     fader.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Color"));

@@ -46,17 +46,7 @@ protected:
         sheet->passScoreCardAudio = engine::AudioClip::WithLength("Pass", 3.0);
         sheet->failScoreCardAudio = engine::AudioClip::WithLength("Fail", 3.0);
 
-        card = &world.CreateObject("Card", &root.transform());
-        sheet->Canvas = &card->AddComponent<engine::ui::Canvas>();
-        sheet->canvasGroup = &card->AddComponent<engine::ui::CanvasGroup>();
-        for (int i = 0; i < 3; ++i) {
-            engine::Object& star = world.CreateObject("Star" + std::to_string(i), &card->transform());
-            star.AddComponent<engine::ui::Image>();
-            sheet->starRating[static_cast<size_t>(i)] = &star;
-        }
-        sheet->activeStarSprite = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "ActiveStar");
-        for (ScoreSheet::TextRef* field : AllWidgets()) *field = &Widget();
-        card->SetActive(false);
+        card = &BuildScoreCardCanvas(world, *sheet, "Card");
         ScoreSheet::UnlockTrophy = [this](int n) { unlocked.push_back(n); };
         VXA::Ground::PersistentLandingSettings::SelectionSettings =
             std::make_shared<VXA::Ground::LandingSelector::SelectionSettings>();
@@ -67,49 +57,7 @@ protected:
         engine::Time::SetTimeScale(1.0f);
     }
 
-    Text& Widget() {
-        engine::Object& o = world.CreateObject("Widget", &card->transform());
-        return o.AddComponent<Text>();
-    }
-    std::vector<ScoreSheet::TextRef*> AllWidgets() {
-        ScoreSheet& s = *sheet;
-        return {&s.Message,
-                &s.Score,
-                &s.OverspeedPenalty,
-                &s.GyroBonus,
-                &s.StabilityBonus,
-                &s.GlideslopeBonus,
-                &s.DisableHUDBonus,
-                &s.MainGearVerticalSpeedValue,
-                &s.MainGearAirspeedValue,
-                &s.MainGearGroundspeedValue,
-                &s.MainGearTouchdownzoneValue,
-                &s.MainGearCenterlineValue,
-                &s.NoseGearSlapdownPitchRateValue,
-                &s.NoseGearAirspeedValue,
-                &s.NoseGearCenterlineValue,
-                &s.LoadMainLeftValue,
-                &s.LoadMainRightValue,
-                &s.LoadNoseValue,
-                &s.HacGroundtrackValue,
-                &s.HacGlideslopeValue,
-                &s.ApproachGroundtrackValue,
-                &s.ApproachGlideslopeValue,
-                &s.PreflareGlideslopeValue,
-                &s.MainGearVerticalSpeedUnit,
-                &s.MainGearAirspeedUnit,
-                &s.MainGearGroundspeedUnit,
-                &s.MainGearTouchdownzoneUnit,
-                &s.MainGearCenterlineUnit,
-                &s.NoseGearSlapdownPitchRateUnit,
-                &s.NoseGearAirspeedUnit,
-                &s.NoseGearCenterlineUnit,
-                &s.LoadMainLeftUnit,
-                &s.LoadMainRightUnit,
-                &s.LoadNoseUnit,
-                &s.HacGroundtrackUnit,
-                &s.HacGlideslopeUnit};
-    }
+    std::vector<ScoreSheet::TextRef*> AllWidgets() { return ScoreCardTextFields(*sheet); }
     static std::string TextOf(const ScoreSheet::TextRef& t) { return t->text(); }
     int LitStars() const {
         int n = 0;
