@@ -13,6 +13,7 @@
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "landing/FollowerCamBehaviour.h"
 #include "landing/OrbiterBehaviour.h"
@@ -87,6 +88,10 @@ CycleCamerasBehaviour& BuildLandingCameras(World& world, OrbiterBehaviour& contr
     cams.OrbiterRootForMeshes = &exterior;
     cams._orbiterTransform = &orbiterT;
     cams._noseCameraPivotTransform = &nose;
+    // The controls pictures the in-game menu shows during the flight: the hand's attitude or the stick.
+    cams.flightControls = engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "FlightControls");
+    cams.flightControlsGyro =
+        engine::ui::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), "FlightControlsGyro");
 
     auto addSet = [&](const char* name, const char* tag, engine::Camera& camera) {
         CycleCamerasBehaviour::Cameras set;

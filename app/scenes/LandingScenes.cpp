@@ -38,14 +38,17 @@
 #include "flight/records/Airframe.h"
 #include "flight/scenery/SceneryDescriptor.h"
 #include "input/InputMapper.h"
+#include "landing/CycleCamerasBehaviour.h"
 #include "landing/GreenScreenPromptController.h"
 #include "landing/LandingMenuParts.h"
 #include "landing/OrbiterBehaviour.h"
 #include "landing/PresetChooser.h"
 #include "landing/ScoreSheet.h"
 #include "landing/WarningLamps.h"
+#include "landing/data/PersistentLandingSettings.h"
 #include "orbiter/OrbiterImplementation.h"
 #include "shell/MaterialFader.h"
+#include "shell/interaction/IngameMenuBehaviour.h"
 
 namespace app {
 
@@ -233,6 +236,10 @@ void BuildLandingSceneObjects(World& world, bool night, unsigned startValue) {
     RegisterLandingSceneryTemplates();
     auto batch = world.DeferActivation();
 
+    // The holder of the landing selection: the first one made stays across scene loads, a later
+    // one removes itself.
+    world.CreateObject("PersistentLandingSettings").AddComponent<VXA::Ground::PersistentLandingSettings>();
+
     // The orbiter and its parts.
     const KORV::OrbiterVehicle vehicle =
         KORV::BuildOrbiterVehicle(world, true, engine::LayerMask::LayerBit(SceneryLayer()));
@@ -404,6 +411,8 @@ const LandingSceneStart& CurrentLandingSceneStart() { return SceneStart(); }
 
 void AddLandingScenesToBuild(engine::SceneManager& scenes, unsigned startValue) {
     RegisterLandingSceneryTemplates();
+    // The flight's controls picture goes to the in-game menu.
+    CycleCamerasBehaviour::SetMenuControls = &VXA::UI::IngameMenuBehaviour::SetMenuControls;
     scenes.AddToBuild(kLandingDayBuildIndex, kLandingDaySceneName, [startValue](World& world, engine::Scene) {
         BuildLandingSceneObjects(world, false, startValue);
     });

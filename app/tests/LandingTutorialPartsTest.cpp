@@ -6,9 +6,11 @@
 #include "LandingSceneFixture.h"
 #include "app/scenes/LandingScenes.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Image.h"
 #include "landing/LandingTutorial.h"
 #include "landing/PresetChooser.h"
 #include "landing/ReplayControl.h"
+#include "landing/data/PersistentLandingSettings.h"
 #include "shell/interaction/ApplicationController.h"
 #include "shell/interaction/IngameMenuBehaviour.h"
 
@@ -56,6 +58,26 @@ TEST(LandingTutorialParts, TwoLateReleasesSwitchOnThePlayerObjects) {
     EXPECT_TRUE(tutorial->PlayerPVVView->activeSelf());
     EXPECT_FALSE(tutorial->UICam->activeSelf());
     EXPECT_EQ(w.world.Find("InstructionPanel"), nullptr);
+}
+
+// The flight's cameras hand the in-game menu the picture of the controls held (stick or hand).
+TEST(LandingTutorialParts, TheMenuShowsTheFlightControlsHeld) {
+    const bool heldGyro = VXA::Ground::PersistentLandingSettings::usingGyro;
+    for (const bool gyro : {false, true}) {
+        SCOPED_TRACE(gyro ? "hand" : "stick");
+        VXA::Ground::PersistentLandingSettings::usingGyro = gyro;
+        MenuLandingWorld w;
+        engine::Object& controls = w.world.CreateObject("Controls");
+        w.world.MarkPersistent(controls);
+        auto& image = controls.AddComponent<engine::ui::Image>();
+        w.menu->controlsImage = &image;
+        ASSERT_TRUE(w.Load(app::kLandingDayBuildIndex));
+        w.world.RunFrames(5);
+        ASSERT_NE(image.sprite(), nullptr);
+        EXPECT_EQ(image.sprite()->name(), gyro ? "FlightControlsGyro" : "FlightControls");
+        EXPECT_TRUE(controls.activeSelf());
+    }
+    VXA::Ground::PersistentLandingSettings::usingGyro = heldGyro;
 }
 
 // The menu's pause, resume and toggles against a running flight, an ended one and a replay.
