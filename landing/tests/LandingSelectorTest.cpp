@@ -24,6 +24,7 @@
 #include "landing/LandingMenuParts.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "landing/data/tests/HolderReset.h"
 #include "shell/GlobalSettings.h"
 #include "shell/interaction/SceneLoader.h"
 
@@ -68,13 +69,7 @@ protected:
         engine::SavedSettings::ResetDefault();
         fs::remove_all(folder);
     }
-    static void ResetHolder() {
-        PersistentLandingSettings::SelectionSettings.reset();
-        PersistentLandingSettings::usingGyro = true;
-        PersistentLandingSettings::twoDReplays = true;
-        PersistentLandingSettings::stabilityAugmentation = true;
-        PersistentLandingSettings::glideslopedisabled = false;
-    }
+    static void ResetHolder() { landing_testing::ResetHolder(); }
     Selection& mine() { return *selector->_currentSettings; }
 
     fs::path folder;

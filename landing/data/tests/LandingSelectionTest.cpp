@@ -14,6 +14,7 @@
 #include "engine/runtime/World.h"
 #include "landing/data/LandingSelector.h"
 #include "landing/data/PersistentLandingSettings.h"
+#include "landing/data/tests/HolderReset.h"
 #include "shell/GlobalSettings.h"
 
 namespace {
@@ -45,13 +46,7 @@ protected:
         engine::SavedSettings::ResetDefault();
         fs::remove_all(folder);
     }
-    static void ResetHolder() {
-        PersistentLandingSettings::SelectionSettings.reset();
-        PersistentLandingSettings::usingGyro = true;
-        PersistentLandingSettings::twoDReplays = true;
-        PersistentLandingSettings::stabilityAugmentation = true;
-        PersistentLandingSettings::glideslopedisabled = false;
-    }
+    static void ResetHolder() { landing_testing::ResetHolder(); }
     // An assets root with one preset file of the given text.
     void UseAssets(const std::string& name, const std::string& text) {
         const fs::path root = folder / "assets";
