@@ -71,27 +71,7 @@ namespace {
 
 // A value from the file as a message shows it: control characters (NUL included)
 // as \xNN, and cut after 40 characters.
-std::string Shown(std::string_view text) {
-    constexpr size_t kMaxShown = 40;
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    size_t n = 0;
-    for (const char c : text) {
-        if (n++ == kMaxShown) {
-            out += "...";
-            break;
-        }
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Shown(std::string_view text) { return engine::PrintableText(text, 40); }
 
 // The DOM builder of the JSON library, keeping where the text went wrong (also for a
 // number too large for a double, which the library reports without a place).

@@ -88,11 +88,22 @@ bool IsWithin(const fs::path& base, const fs::path& p) {
     return true;
 }
 
-// The name as it can be shown in a message: control characters as \xNN.
-std::string Printable(std::string_view name) {
+[[noreturn]] void Reject(std::string_view name, const fs::path& folder, std::string_view why) {
+    throw DataError("file name \"" + PrintableText(name) + "\" is not allowed in " + folder.string() + ": " +
+                    std::string(why));
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view text, size_t maxShown) {
     static const char* hex = "0123456789abcdef";
     std::string out;
-    for (const char c : name) {
+    size_t n = 0;
+    for (const char c : text) {
+        if (n++ == maxShown) {
+            out += "...";
+            break;
+        }
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f) {
             out += "\\x";
@@ -104,13 +115,6 @@ std::string Printable(std::string_view name) {
     }
     return out;
 }
-
-[[noreturn]] void Reject(std::string_view name, const fs::path& folder, std::string_view why) {
-    throw DataError("file name \"" + Printable(name) + "\" is not allowed in " + folder.string() + ": " +
-                    std::string(why));
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const fs::path& file, std::size_t maxSize) {
     return ReadWhole<std::vector<std::uint8_t>>(file, maxSize);

@@ -32,6 +32,10 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
 // folder / name, after checking that name is a relative path that stays inside folder: not
 // empty, not absolute, no ".." component, no NUL, and no symbolic link on the way (existing or
 // dangling) that leads out of folder. Throws DataError naming the name and the folder.
+// Text from outside as a message shows it: control characters (NUL included) as \xNN, and cut
+// with "..." after `maxShown` characters.
+std::string PrintableText(std::string_view text, size_t maxShown = std::numeric_limits<size_t>::max());
+
 std::filesystem::path ResolveInside(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace engine
