@@ -71,39 +71,38 @@ TEST_P(AutolandApproach, ReachesWheelStopOnTheRunwayAtItsGrade) {
     }
 }
 
-// The calm approaches over the cone and the straight-in touch down about 460 ft short of the
-// aim point (a GOOD_LANDING, one flaw). The short approach starts at 500 ft and 300 KEAS, flares
-// hard and touches down about 1,200 ft short at 183 KEAS (two flaws, SAFE_LANDING): an airframe
-// that lands the cone approaches on the aim point sets this flare oscillating into the ground
+// The calm approaches over the cone and the straight-in touch down within 100 ft of the aim
+// point at 199-200 KEAS (PERFECT_LANDING). The short approach starts at 500 ft and 300 KEAS,
+// flares hard and touches down about 270 ft short at 195 KEAS (one flaw, GOOD_LANDING)
 // (tools/aerogen/README.md, "Flown targets").
 INSTANTIATE_TEST_SUITE_P(
     EveryApproach, AutolandApproach,
-    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false, Score::Grade::SAFE_LANDING},
-                      Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false, Score::Grade::GOOD_LANDING},
-                      Approach{"Left90", ApproachKind::Cone, 90.0f, false, Score::Grade::GOOD_LANDING},
-                      Approach{"Right90", ApproachKind::Cone, 90.0f, true, Score::Grade::GOOD_LANDING},
-                      Approach{"Left180", ApproachKind::Cone, 180.0f, false, Score::Grade::GOOD_LANDING},
-                      Approach{"Right180", ApproachKind::Cone, 180.0f, true, Score::Grade::GOOD_LANDING},
-                      Approach{"Left270", ApproachKind::Cone, 270.0f, false, Score::Grade::GOOD_LANDING},
-                      Approach{"Right270", ApproachKind::Cone, 270.0f, true, Score::Grade::GOOD_LANDING},
-                      Approach{"Left360", ApproachKind::Cone, 360.0f, false, Score::Grade::GOOD_LANDING},
-                      Approach{"Right360", ApproachKind::Cone, 360.0f, true, Score::Grade::GOOD_LANDING}),
+    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false, Score::Grade::GOOD_LANDING},
+                      Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false, Score::Grade::PERFECT_LANDING},
+                      Approach{"Left90", ApproachKind::Cone, 90.0f, false, Score::Grade::PERFECT_LANDING},
+                      Approach{"Right90", ApproachKind::Cone, 90.0f, true, Score::Grade::PERFECT_LANDING},
+                      Approach{"Left180", ApproachKind::Cone, 180.0f, false, Score::Grade::PERFECT_LANDING},
+                      Approach{"Right180", ApproachKind::Cone, 180.0f, true, Score::Grade::PERFECT_LANDING},
+                      Approach{"Left270", ApproachKind::Cone, 270.0f, false, Score::Grade::PERFECT_LANDING},
+                      Approach{"Right270", ApproachKind::Cone, 270.0f, true, Score::Grade::PERFECT_LANDING},
+                      Approach{"Left360", ApproachKind::Cone, 360.0f, false, Score::Grade::PERFECT_LANDING},
+                      Approach{"Right360", ApproachKind::Cone, 360.0f, true, Score::Grade::PERFECT_LANDING}),
     [](const ::testing::TestParamInfo<Approach>& info) { return std::string(info.param.name); });
 
 TEST(AutolandInWind, CrossHeadAndTailwindGustsAndTurbulenceLandWithoutACrash) {
     // 240 and 60: across the Kennedy runway (heading 150); 150: down it, a headwind whose
     // gusts swing the wind direction from side to side and rock the vehicle on final;
     // 330: a tailwind. The aim is at least a good landing in the cross- and headwinds. The
-    // airframe lands them all softly (under 6 ft/s); from 240 the roll-out strays more than
-    // 10 ft from the centre line besides the short touchdown (two flaws); from 150 the
-    // headwind takes 12 kt of airspeed in the flare, so the vehicle touches down 1,270 ft
-    // short at 188 KEAS. The tailwind lands intact, but its groundspeed passes the score's
+    // airframe lands them all softly (under 6 ft/s); both crosswinds land GOOD (one flaw: the
+    // touchdown point, 230 ft long from 240, 470 ft short from 60); from 150 the headwind
+    // takes 12 kt of airspeed in the flare, so the vehicle touches down 880 ft short at
+    // 188 KEAS (two flaws). The tailwind lands intact, but its groundspeed passes the score's
     // 225 kt limit (CRASH_LANDING).
     struct Case {
         float direction;
         Score::Grade grade;
     };
-    for (const Case c : {Case{240.0f, Score::Grade::SAFE_LANDING}, Case{60.0f, Score::Grade::GOOD_LANDING},
+    for (const Case c : {Case{240.0f, Score::Grade::GOOD_LANDING}, Case{60.0f, Score::Grade::GOOD_LANDING},
                          Case{150.0f, Score::Grade::SAFE_LANDING}, Case{330.0f, Score::Grade::CRASH_LANDING}}) {
         const float direction = c.direction;
         LandingOptions o;
@@ -125,6 +124,41 @@ TEST(AutolandInWind, CrossHeadAndTailwindGustsAndTurbulenceLandWithoutACrash) {
         for (const TraceRow& row : r.trace)
             if (row.time < r.touchdownTime && row.y < 150.0f) maxBank = std::max(maxBank, std::abs(row.roll));
         EXPECT_LT(maxBank, 8.0f) << direction;
+    }
+}
+
+TEST(AutolandInWind, TheShortApproachLandsWholeInLightWindFromEveryDirection) {
+    // The short approach flares from 500 ft at 300 KEAS, at the highest dynamic pressure of
+    // any flare: the first to oscillate in pitch into the ground when the airframe answers the
+    // flare laws too fast. Light wind from eight directions with two start values of the
+    // random generator; gust two thirds of the wind, turbulence 1 from 10 kt up, 0.5 below.
+    struct Case {
+        float direction;
+        float wind;
+        unsigned start;
+    };
+    const float speeds[2][8] = {{15, 10, 15, 5, 15, 10, 15, 0}, {10, 10, 5, 5, 10, 5, 10, 5}};
+    for (unsigned start = 1; start <= 2; ++start) {
+        for (int i = 0; i < 8; ++i) {
+            const Case c{45.0f * static_cast<float>(i), speeds[start - 1][i], start};
+            LandingOptions o;
+            o.approach = ApproachKind::Short;
+            o.windSpeed = c.wind;
+            o.windDirection = c.direction;
+            o.gust = std::min(10.0f, std::round(c.wind * 2.0f / 3.0f));
+            o.turbulence = c.wind >= 10.0f ? 1.0f : 0.5f;
+            o.randomStart = c.start;
+            const LandingResult r = Fly(o);
+            const std::string what = std::to_string(static_cast<int>(c.wind)) + " kt from " +
+                                     std::to_string(static_cast<int>(c.direction)) + ", start " +
+                                     std::to_string(c.start);
+            ASSERT_TRUE(r.finished) << what << "\n" << Describe(r);
+            EXPECT_TRUE(r.mainGearTouchdown) << what;
+            EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << what << "\n" << Describe(r);
+            EXPECT_GE(static_cast<int>(r.score.Grading), static_cast<int>(Score::Grade::SAFE_LANDING)) << what << "\n"
+                                                                                                       << r.message;
+            EXPECT_LE(r.score.MaingearTouchdownDetails.VerticalSpeed, 6.0f) << what;
+        }
     }
 }
 

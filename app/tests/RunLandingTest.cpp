@@ -70,7 +70,7 @@ struct TraceRun {
 };
 
 TEST(RunLanding, PanelFlightCrashReplayAndTheBoardReadsTheRow) {
-    const TraceRun run("landing_flight", 165.0);
+    const TraceRun run("landing_flight", 180.0);
     EXPECT_TRUE(run.report.met) << run.report.message;
     EXPECT_EQ(run.result.errorLines, 0);
     EXPECT_FALSE(run.Has("Gear deployed")) << "hands off: the gear stays up";

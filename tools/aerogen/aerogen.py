@@ -131,18 +131,21 @@ SIDE_FORCE_SHARES = [1.0, 1.0, 1.0, 0.1, 0.1, 0.1]  # [theory, choice]
 PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every panel per unit area
                                  # (2 x turbulent skin friction 0.003 x form factor 1.2 to start)
 
-TARGET_CD0 = 0.01 + 0.028 * 0.45 ** 1.4   # minimum drag of the published fit at M 0.45 (base drag apart)
+TARGET_CD0 = 0.0219              # minimum drag (base drag apart); the published fit gives 0.0192 at M 0.45
+                                 # (0.01 + 0.028 M^1.4): chosen on flown landings, as the five below
+                                 # (README, Flown targets)
 TARGET_CL0 = 0.0                 # lift at zero angle of attack, elevons neutral (trimmed: ~-0.05, as the fit)
-TARGET_CL_ALPHA = 4.25           # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
+TARGET_CL_ALPHA = 5.12           # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
                                  # turn pitch into a flatter path only as fast as the lift grows with
-                                 # the angle; 4.25 lands the calm approaches 460 ft short of the aim
-                                 # (2.75: 1,060 ft; 3.3: 950 ft), while more lift slope or less drag
-                                 # set the short approach's flare oscillating (README, Flown targets)
-TARGET_STATIC_MARGIN = 0.037     # -dCm/dCL at MARGIN_ALPHA (published table: -0.036 per unit CN)
+                                 # the angle; with the published slope the calm approaches land
+                                 # 1,060 ft short of the aim
+TARGET_STATIC_MARGIN = 0.076     # -dCm/dCL at MARGIN_ALPHA (published table: 0.014-0.036 per unit CN);
+                                 # below about 0.06 the short approach's flare oscillates into the
+                                 # ground in some light winds
 MARGIN_ALPHA = 9.0               # deg, middle of the approach's lift range (CL 0.23 .. 0.55)
-TARGET_ELEVON_POWER = 0.0100     # dCm per degree of elevon, trailing edge up positive [ref]
-TARGET_SPEEDBRAKE_DCD = 0.0344   # drag added by the fully open speed brake [ref]
-TARGET_LD_MAX = 4.5              # clean, gear up, speed brake closed, with the base drag [ref]
+TARGET_ELEVON_POWER = 0.0093     # dCm per degree of elevon, trailing edge up positive (published 0.01)
+TARGET_SPEEDBRAKE_DCD = 0.029    # drag added by the fully open speed brake (published 0.0344)
+TARGET_LD_MAX = 4.74             # clean, gear up, speed brake closed, with the base drag (published ~4.5)
 TARGET_OGS_TRIM = 35.0 * 0.053387  # elevon trim on the outer glideslope (CL 0.23, speed brake at
                                    # half travel) = the fixed pitch-trim schedule's value there
 OGS_CL = 0.23                    # [ref] outer glideslope lift coefficient
@@ -919,6 +922,74 @@ def calibrated_asset(overrides):
         globals().update(saved)
 
 
+# The box --search draws its variants from: each target uniform between its two values.
+SEARCH_RANGES = {
+    "TARGET_LD_MAX": (4.3, 5.0),
+    "TARGET_CL_ALPHA": (3.0, 5.3),
+    "TARGET_CD0": (0.012, 0.026),
+    "TARGET_STATIC_MARGIN": (0.015, 0.09),
+    "TARGET_ELEVON_POWER": (0.006, 0.012),
+    "TARGET_SPEEDBRAKE_DCD": (0.02, 0.045),
+}
+
+
+def search_variants(count, start):
+    """count variants drawn from SEARCH_RANGES by a generator started at start (the same
+    start draws the same variants), rounded to four significant figures."""
+    import random
+    rnd = random.Random(start)
+    return [{name: float("%.4g" % rnd.uniform(lo, hi)) for name, (lo, hi) in SEARCH_RANGES.items()}
+            for _ in range(count)]
+
+
+def fly_variant(job):
+    """Calibrates and flies one variant (in a worker process); returns (overrides, figures
+    or None, flown results or None, error text or None)."""
+    overrides, shuttle, assets_root = job
+    import flown
+    try:
+        _, fig, asset = calibrated_asset(overrides)
+    except Exception as e:  # a target the factors cannot meet: the variant is reported, not flown
+        return overrides, None, None, "calibration failed: %s" % e
+    return overrides, fig, flown.fly_all(asset, shuttle, assets_root, 1), None
+
+
+def search_rows(outcomes):
+    """The CSV rows of a search, best first: targets, whole-vehicle figures, the ranking
+    figures and, per case, grade and touchdown distance from the aim point."""
+    import flown
+    names = list(SEARCH_RANGES)
+    header = [n[len("TARGET_"):].lower() for n in names] + ["lift_slope", "max_ld", "static_margin", "dives",
+                                                           "hard", "aims_met", "shortfall"]
+    for case in flown.CASES:
+        header += [case[0] + ":grade", case[0] + ":zone_ft", case[0] + ":keas"]
+    ranked = []
+    for overrides, fig, results, error in outcomes:
+        row = ["%.4g" % overrides[n] for n in names]
+        if error:
+            ranked.append(((1 << 30, 0, 0.0), row + ["", "", "", "", "", "", error] + [""] * (len(header) - len(row) - 7)))
+            continue
+        s = flown.summary(results)
+        row += ["%.4f" % fig["liftCurveSlopePerRad"], "%.3f" % fig["maxLDWithBase"], "%.4f" % fig["staticMargin"],
+                str(s["dives"]), str(s["hard"]), str(s["met"]), "%.2f" % s["shortfall"]]
+        for case in flown.CASES:
+            f = results[case[0]]
+            row += [f.get("grade") or f.get("error", ""), flown._f(f.get("zone"), "%.0f"), flown._f(f.get("keas"), "%.0f")]
+        ranked.append((flown.rank(s), row))
+    ranked.sort(key=lambda r: r[0])
+    return header, [r[1] for r in ranked]
+
+
+def write_csv(path, header, rows):
+    import csv
+    import io
+    buf = io.StringIO()
+    w = csv.writer(buf, lineterminator="\n")
+    w.writerow(header)
+    w.writerows(rows)
+    write_atomically(path, buf.getvalue())
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--check", action="store_true", help="print the figures, write nothing")
@@ -930,16 +1001,40 @@ def main():
     ap.add_argument("--try", dest="variants", action="append", default=[], metavar="TARGET_NAME=VALUE[,...]",
                     help="fly a variant of the targets (repeatable); writes nothing")
     ap.add_argument("--shuttle", default=os.path.join(repo, "build", "app", "shuttle"), help="the shuttle program to fly with")
-    ap.add_argument("--jobs", type=int, default=3, help="landings flown at once")
+    ap.add_argument("--jobs", type=int, default=3, help="landings (with --search: variants) flown at once")
+    ap.add_argument("--search", type=int, default=0, metavar="N",
+                    help="draw N variants from the search box, fly each, write the ranked table; writes no asset")
+    ap.add_argument("--search-start", type=int, default=1, metavar="S", help="start value of the search's draws")
+    ap.add_argument("--results", default="aerogen-search.csv", help="the CSV file --search writes")
     args = ap.parse_args()
-    if (args.fly or args.variants) and not os.access(args.shuttle, os.X_OK):
+    flies = args.fly or args.variants or args.search
+    if args.search < 0:
+        ap.error("--search needs a count of at least 1")
+    if args.jobs < 1:
+        ap.error("--jobs needs at least 1")
+    if flies and not os.access(args.shuttle, os.X_OK):
         ap.error("%s is not a program (build it, or name it with --shuttle)" % args.shuttle)
-    if (args.fly or args.variants) and not os.environ.get("SHUTTLE_DATA_DIR"):
-        ap.error("--fly and --try need SHUTTLE_DATA_DIR (the published data the landings read)")
+    if flies and not os.environ.get("SHUTTLE_DATA_DIR"):
+        ap.error("--fly, --try and --search need SHUTTLE_DATA_DIR (the published data the landings read)")
     try:
         variants = [parse_variant(text) for text in args.variants]
     except ValueError as e:
         ap.error(str(e))
+
+    if args.search:
+        import concurrent.futures
+        jobs = [(v, args.shuttle, os.path.join(repo, "assets")) for v in search_variants(args.search, args.search_start)]
+        outcomes = []
+        with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+            for n, outcome in enumerate(pool.map(fly_variant, jobs), start=1):
+                outcomes.append(outcome)
+                print("variant %d of %d flown" % (n, len(jobs)), file=sys.stderr, flush=True)
+        header, rows = search_rows(outcomes)
+        write_csv(args.results, header, rows)
+        for row in rows[:10]:
+            print(", ".join("%s %s" % (h, v) for h, v in zip(header[:13], row[:13])))
+        print("wrote %s" % args.results, file=sys.stderr)
+        return
 
     if args.variants:
         import flown

@@ -40,6 +40,27 @@ CASES = [
                       "--turbulence", "0.5"], None),
 ]
 
+
+def _windy_short_cases():
+    """The short approach in light wind from eight directions with two start values of
+    the random generator (16 flights): gust two thirds of the wind, at most 10 kt;
+    turbulence 1 from 10 kt up, 0.5 below. Reported only: they show whether the short
+    approach's flare survives small changes of the air."""
+    speeds = {1: (15, 10, 15, 5, 15, 10, 15, 0), 2: (10, 10, 5, 5, 10, 5, 10, 5)}
+    cases = []
+    for i, direction in enumerate(range(0, 360, 45)):
+        for start in (1, 2):
+            wind = speeds[start][i]
+            gust = min(10, round(wind * 2 / 3))
+            turbulence = "1" if wind >= 10 else "0.5"
+            cases.append(("short%d-%03d-%d" % (start, direction, wind),
+                          ["--approach", "short", "--wind", str(wind), "--wind-direction", str(direction),
+                           "--gust", str(gust), "--turbulence", turbulence, "--random-start", str(start)], None))
+    return cases
+
+
+CASES += _windy_short_cases()
+
 MAX_OUTPUT_BYTES = 4 << 20    # printed lines of one landing
 MAX_TRACE_BYTES = 64 << 20    # trace.csv of one landing (about 2 MB for a whole flight)
 FLIGHT_TIMEOUT_S = 600.0
@@ -187,29 +208,81 @@ def misses(case, fig):
     return out
 
 
+# Sink at main-gear touchdown above which the landing is a dive into the ground rather
+# than a landing the score failed for another reason (the tailwind's groundspeed).
+DIVE_SINK_FT_S = 10.0
+
+
+def crashed(fig):
+    """Whether a flight ended in the ground: no touchdown figures, CRASH, or a dive."""
+    if fig.get("grade") is None or fig["grade"] == "CRASH":
+        return True
+    return fig["sink"] is None or fig["sink"] > DIVE_SINK_FT_S
+
+
 def _f(v, spec):
     return "-" if v is None else spec % v
 
 
 def table(results, cases=CASES):
     """The flown figures as text, one line per case, with what misses its aim."""
-    lines = ["  %-11s %-15s %6s %5s %5s %6s %5s %5s %5s %4s %5s  %s"
+    lines = ["  %-13s %-15s %6s %5s %5s %6s %5s %5s %5s %4s %5s  %s"
              % ("case", "grade", "zone", "KEAS", "sink", "thresh", "noseK", "slap", "ogs", "ogsK", "prefl", "misses")]
     met = 0
     aimed = 0
+    dives = 0
+    reported = 0
     for case in cases:
         fig = results[case[0]]
         miss = misses(case, fig)
         if case[2] is not None:
             aimed += 1
             met += not miss
+        else:
+            reported += 1
+            dives += crashed(fig)
         if "error" in fig and fig.get("grade") is None:
-            lines.append("  %-11s %s" % (case[0], fig["error"]))
+            lines.append("  %-13s %s" % (case[0], fig["error"]))
             continue
-        lines.append("  %-11s %-15s %6s %5s %5s %6s %5s %5s %5s %4s %5s  %s" % (
+        lines.append("  %-13s %-15s %6s %5s %5s %6s %5s %5s %5s %4s %5s  %s" % (
             case[0], fig["grade"], _f(fig["zone"], "%+.0f"), _f(fig["keas"], "%.0f"), _f(fig["sink"], "%.1f"),
             _f(fig.get("pastThreshold"), "%.0f"), _f(fig["noseKeas"], "%.0f"), _f(fig["slapdown"], "%.1f"),
             _f(fig.get("ogsAngle"), "%.1f"), _f(fig.get("ogsKeas"), "%.0f"), _f(fig.get("preflareAltitude"), "%.0f"),
             ", ".join(miss) if miss else ("ok" if case[2] else "(reported only)")))
-    lines.append("  %d of %d aims met" % (met, aimed))
+    lines.append("  %d of %d aims met; %d of the %d flights reported only dive into the ground"
+                 % (met, aimed, dives, reported))
     return "\n".join(lines), met, aimed
+
+
+def shortfall(results, cases=CASES):
+    """How far the aimed cases fall short of their aims, one number: a grade step counts 1,
+    100 ft beyond the 100 ft of the aim point 1, 5 KEAS outside 195-205 1, a flight without
+    figures 10."""
+    total = 0.0
+    for name, _, aim in cases:
+        if aim is None:
+            continue
+        fig = results[name]
+        if fig.get("grade") is None or fig.get("zone") is None:
+            total += 10.0
+            continue
+        total += max(0, GRADES.index(aim) - GRADES.index(fig["grade"]))
+        if aim == "PERFECT_LANDING":
+            total += max(0.0, abs(fig["zone"]) - 100.0) / 100.0
+            total += max(0.0, 195.0 - fig["keas"], fig["keas"] - 205.0) / 5.0
+    return total
+
+
+def summary(results, cases=CASES):
+    """The figures a variant is ranked by: flights that end in the ground (of every case),
+    HARD landings, aims met and the shortfall; rank() orders by them."""
+    met = sum(1 for c in cases if c[2] is not None and not misses(c, results[c[0]]))
+    dives = sum(1 for c in cases if crashed(results[c[0]]))
+    hard = sum(1 for c in cases if results[c[0]].get("grade") == "HARD_LANDING")
+    return {"dives": dives, "hard": hard, "met": met, "shortfall": shortfall(results, cases)}
+
+
+def rank(s):
+    """Sort key of a summary: no dive into the ground first, then no HARD landing, then
+    the least shortfall."""
+    return (s["dives"], s["hard"], s["shortfall"])

@@ -228,21 +228,20 @@ TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
     std::filesystem::remove(path);
 }
 
-// Whole-vehicle checks at approach conditions. Targets: reference lift
-// CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a); static margin from the published
-// pitching moments (-0.036 per unit normal force); elevon power 0.01 per degree; maximum
-// lift-to-drag ratio ~4.5 clean with the base drag; speed brake +0.0344 fully open.
-// The generator keeps the maximum L/D at the published 4.5 and the lift-curve slope at 4.25
-// per radian, 1.55 times the fit's: the fixed flare law turns pitch into a flatter path only
-// as fast as the lift grows with the angle, and this slope is what brings the autoland
-// touchdown toward the aim point without upsetting the short approach's flare
-// (tools/aerogen/README.md).
-constexpr float kLiftAboveFit = 4.25f / 2.75f;
-TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftMatchThePublishedFit) {
+// Whole-vehicle checks at approach conditions against the generator's targets, chosen on
+// flown landings (tools/aerogen/README.md, "Flown targets"); beside each, the published figure:
+// lift slope 5.12 per radian (the fit CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a)
+// gives 2.75: the fixed flare law turns pitch into a flatter path only as fast as the lift
+// grows with the angle); static margin 0.076 (the published pitching moments give
+// 0.014-0.036 per unit normal force: a stiffer vehicle keeps the short approach's flare from
+// oscillating); elevon power 0.0093 per degree (0.01); maximum lift-to-drag ratio 4.74 clean
+// with the base drag (~4.5); speed brake +0.029 fully open (+0.0344).
+constexpr float kLiftAboveFit = 5.12f / 2.75f;
+TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftFollowTheScaledPublishedFit) {
     Vehicle v;
     v.Controls(0.0f);
     const float slope = (v.At(5.5f).CL - v.At(4.5f).CL) / (1.0f * engine::Mathf::Deg2Rad);
-    EXPECT_NEAR(slope, 4.25f, 0.05f);
+    EXPECT_NEAR(slope, 5.12f, 0.05f);
     EXPECT_NEAR(v.At(0.0f).CL, 0.0f, 0.005f);
     struct Point {
         float alpha, cl;
@@ -266,14 +265,14 @@ TEST(AeroModelVehicle, StaticallyStableInPitchAndTrimmableOverTheApproach) {
         EXPECT_LT(hi.Cm - lo.Cm, 0.0f) << a;
     }
     const Coefficients lo = v.At(8.5f), hi = v.At(9.5f);
-    EXPECT_NEAR(-(hi.Cm - lo.Cm) / (hi.CL - lo.CL), 0.037f, 0.003f);
-    // Trim stays well inside the elevon travel (-33..18) from the outer glideslope to
-    // touchdown, speed brake closed and half open.
+    EXPECT_NEAR(-(hi.Cm - lo.Cm) / (hi.CL - lo.CL), 0.076f, 0.003f);
+    // Trim stays inside the elevon travel (-33..18) from the outer glideslope to beyond
+    // touchdown, speed brake closed and half open, with 5 deg left for control.
     for (float sb : {0.0f, 24.65f}) {
         for (float a = 3.0f; a <= 14.0f; a += 1.0f) {
             const float e = v.Trim(a, sb);
             EXPECT_GT(e, -10.0f) << a;
-            EXPECT_LT(e, 8.0f) << a;
+            EXPECT_LT(e, 13.0f) << a;
         }
     }
 }
@@ -286,7 +285,7 @@ TEST(AeroModelVehicle, ElevonPowerIsAboutOneHundredthPerDegree) {
         const Coefficients down = v.At(6.0f);
         v.Controls(e + 1.0f);
         const Coefficients up = v.At(6.0f);
-        EXPECT_NEAR((up.Cm - down.Cm) / 2.0f, 0.0100f, 0.0012f) << e;
+        EXPECT_NEAR((up.Cm - down.Cm) / 2.0f, 0.0093f, 0.0012f) << e;
         EXPECT_LT(up.CL, down.CL);  // raising the trailing edges sheds lift
     }
 }
@@ -299,20 +298,20 @@ TEST(AeroModelVehicle, LiftToDragMatchesTheCleanGlider) {
         const Coefficients c = v.At(a);
         best = std::max(best, c.CL / (c.CD + kBaseDragCoefficient));
     }
-    EXPECT_NEAR(best, 4.5f, 0.05f);  // the generator's TARGET_LD_MAX
-    // On the outer glideslope (CL 0.23 at 300 KEAS, about 3.4 deg) the clean vehicle glides
+    EXPECT_NEAR(best, 4.74f, 0.05f);  // the generator's TARGET_LD_MAX
+    // On the outer glideslope (CL 0.23 at 300 KEAS, about 2.9 deg) the clean vehicle glides
     // flatter than 20 deg, and the speed brake opened fully makes it steeper: the automation
     // can hold the path.
-    v.Controls(v.Trim(3.4f));
-    const Coefficients clean = v.At(3.4f);
+    v.Controls(v.Trim(2.9f));
+    const Coefficients clean = v.At(2.9f);
     EXPECT_NEAR(clean.CL, 0.23f, 0.03f);
     EXPECT_GT(clean.CL / (clean.CD + kBaseDragCoefficient), 1.0f / std::tan(20.0f * engine::Mathf::Deg2Rad));
-    v.Controls(v.Trim(3.4f, 49.3f), 0, 0, 49.3f);
-    const Coefficients braked = v.At(3.4f);
+    v.Controls(v.Trim(2.9f, 49.3f), 0, 0, 49.3f);
+    const Coefficients braked = v.At(2.9f);
     EXPECT_LT(braked.CL / (braked.CD + kBaseDragCoefficient), 1.0f / std::tan(20.0f * engine::Mathf::Deg2Rad));
 }
 
-TEST(AeroModelVehicle, SpeedBrakeDragGrowsWithOpeningToThePublishedIncrement) {
+TEST(AeroModelVehicle, SpeedBrakeDragGrowsWithOpeningToItsTargetIncrement) {
     Vehicle v;
     v.Controls(0.0f);
     const float clean = v.At(5.0f).CD;
@@ -325,7 +324,7 @@ TEST(AeroModelVehicle, SpeedBrakeDragGrowsWithOpeningToThePublishedIncrement) {
     }
     v.Controls(0.0f, 0.0f, 0.0f, 49.3f);
     const Coefficients open = v.At(5.0f);
-    EXPECT_NEAR(open.CD - clean, 0.0344f, 0.002f);
+    EXPECT_NEAR(open.CD - clean, 0.029f, 0.002f);
     EXPECT_NEAR(open.Cn, 0.0f, 1e-5f);  // the halves open symmetrically
     EXPECT_NEAR(open.CY, 0.0f, 1e-5f);
 }
