@@ -959,8 +959,9 @@ def search_rows(outcomes):
     figures and, per case, grade and touchdown distance from the aim point."""
     import flown
     names = list(SEARCH_RANGES)
-    header = [n[len("TARGET_"):].lower() for n in names] + ["lift_slope", "max_ld", "static_margin", "dives",
-                                                           "hard", "aims_met", "shortfall"]
+    header = [n[len("TARGET_"):].lower() for n in names] + ["measured_lift_slope", "measured_max_ld",
+                                                           "measured_static_margin", "dives", "hard", "aims_met",
+                                                           "shortfall"]
     for case in flown.CASES:
         header += [case[0] + ":grade", case[0] + ":zone_ft", case[0] + ":keas"]
     ranked = []
