@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "app/LandingRunner.h"
@@ -127,40 +128,51 @@ TEST(AutolandInWind, CrossHeadAndTailwindGustsAndTurbulenceLandWithoutACrash) {
     }
 }
 
-TEST(AutolandInWind, TheShortApproachLandsWholeInLightWindFromEveryDirection) {
-    // The short approach flares from 500 ft at 300 KEAS, at the highest dynamic pressure of
-    // any flare: the first to oscillate in pitch into the ground when the airframe answers the
-    // flare laws too fast. Light wind from eight directions with two start values of the
-    // random generator; gust two thirds of the wind, turbulence 1 from 10 kt up, 0.5 below.
-    struct Case {
-        float direction;
-        float wind;
-        unsigned start;
-    };
-    const float speeds[2][8] = {{15, 10, 15, 5, 15, 10, 15, 0}, {10, 10, 5, 5, 10, 5, 10, 5}};
-    for (unsigned start = 1; start <= 2; ++start) {
-        for (int i = 0; i < 8; ++i) {
-            const Case c{45.0f * static_cast<float>(i), speeds[start - 1][i], start};
-            LandingOptions o;
-            o.approach = ApproachKind::Short;
-            o.windSpeed = c.wind;
-            o.windDirection = c.direction;
-            o.gust = std::min(10.0f, std::round(c.wind * 2.0f / 3.0f));
-            o.turbulence = c.wind >= 10.0f ? 1.0f : 0.5f;
-            o.randomStart = c.start;
-            const LandingResult r = Fly(o);
-            const std::string what = std::to_string(static_cast<int>(c.wind)) + " kt from " +
-                                     std::to_string(static_cast<int>(c.direction)) + ", start " +
-                                     std::to_string(c.start);
-            ASSERT_TRUE(r.finished) << what << "\n" << Describe(r);
-            EXPECT_TRUE(r.mainGearTouchdown) << what;
-            EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << what << "\n" << Describe(r);
-            EXPECT_GE(static_cast<int>(r.score.Grading), static_cast<int>(Score::Grade::SAFE_LANDING)) << what << "\n"
-                                                                                                       << r.message;
-            EXPECT_LE(r.score.MaingearTouchdownDetails.VerticalSpeed, 6.0f) << what;
-        }
-    }
+// The short approach flares from 500 ft at 300 KEAS, at the highest dynamic pressure of any
+// flare: the first to oscillate in pitch into the ground when the airframe answers the flare
+// laws too fast. Light wind from eight directions with two start values of the random
+// generator; gust two thirds of the wind, turbulence 1 from 10 kt up, 0.5 below.
+struct LightWind {
+    float direction;
+    float wind;
+    unsigned start;
+};
+
+void PrintTo(const LightWind& w, std::ostream* os) {
+    *os << w.wind << " kt from " << w.direction << ", start " << w.start;
 }
+
+class ShortApproachInLightWind : public ::testing::TestWithParam<LightWind> {};
+
+TEST_P(ShortApproachInLightWind, LandsWhole) {
+    const LightWind c = GetParam();
+    LandingOptions o;
+    o.approach = ApproachKind::Short;
+    o.windSpeed = c.wind;
+    o.windDirection = c.direction;
+    o.gust = std::min(10.0f, std::round(c.wind * 2.0f / 3.0f));
+    o.turbulence = c.wind >= 10.0f ? 1.0f : 0.5f;
+    o.randomStart = c.start;
+    const LandingResult r = Fly(o);
+    ASSERT_TRUE(r.finished) << Describe(r);
+    EXPECT_TRUE(r.mainGearTouchdown);
+    EXPECT_FALSE(r.score.Data->groundCollision || r.score.Data->objectCollision) << Describe(r);
+    EXPECT_GE(static_cast<int>(r.score.Grading), static_cast<int>(Score::Grade::SAFE_LANDING)) << r.message;
+    EXPECT_LE(r.score.MaingearTouchdownDetails.VerticalSpeed, 6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightDirectionsTwoStarts, ShortApproachInLightWind,
+                         ::testing::Values(LightWind{0, 15, 1}, LightWind{45, 10, 1}, LightWind{90, 15, 1},
+                                           LightWind{135, 5, 1}, LightWind{180, 15, 1}, LightWind{225, 10, 1},
+                                           LightWind{270, 15, 1}, LightWind{315, 0, 1}, LightWind{0, 10, 2},
+                                           LightWind{45, 10, 2}, LightWind{90, 5, 2}, LightWind{135, 5, 2},
+                                           LightWind{180, 10, 2}, LightWind{225, 5, 2}, LightWind{270, 10, 2},
+                                           LightWind{315, 5, 2}),
+                         [](const ::testing::TestParamInfo<LightWind>& info) {
+                             return "From" + std::to_string(static_cast<int>(info.param.direction)) + "At" +
+                                    std::to_string(static_cast<int>(info.param.wind)) + "Kt_Start" +
+                                    std::to_string(info.param.start);
+                         });
 
 TEST(LandingRunner, TheSameOptionsFlyTheSameTrace) {
     LandingOptions o;
