@@ -62,23 +62,20 @@ TEST_P(AutolandApproach, ReachesWheelStopOnTheRunwayAtItsGrade) {
     EXPECT_LE(main.VerticalSpeed, 6.0f) << Describe(r);
     EXPECT_LT(nose.Airsped, 180.0f) << Describe(r);
     EXPECT_LT(nose.SlapdownPitchRate, 8.0f) << Describe(r);
-    if (a.kind != ApproachKind::Short) {
-        // Every approach that ends on the 20 degree outer glideslope flies the same final:
-        // it touches down at the published 195-205 KEAS, 1,500-3,500 ft past the threshold.
-        EXPECT_GE(main.Airspeed, 195.0f) << Describe(r);
-        EXPECT_LE(main.Airspeed, 205.0f) << Describe(r);
-        EXPECT_GT(main.DistanceToTouchdownZone + 2600.0f, 1500.0f) << Describe(r);
-        EXPECT_LT(main.DistanceToTouchdownZone + 2600.0f, 3500.0f) << Describe(r);
-    }
+    // The published touchdown: 195-205 KEAS, 1,500-3,500 ft past the threshold.
+    EXPECT_GE(main.Airspeed, 195.0f) << Describe(r);
+    EXPECT_LE(main.Airspeed, 205.0f) << Describe(r);
+    EXPECT_GT(main.DistanceToTouchdownZone + 2600.0f, 1500.0f) << Describe(r);
+    EXPECT_LT(main.DistanceToTouchdownZone + 2600.0f, 3500.0f) << Describe(r);
 }
 
-// The calm approaches over the cone and the straight-in touch down within 100 ft of the aim
-// point at 199-200 KEAS (PERFECT_LANDING). The short approach starts at 500 ft and 300 KEAS,
-// flares hard and touches down about 270 ft short at 195 KEAS (one flaw, GOOD_LANDING)
-// (tools/aerogen/README.md, "Flown targets").
+// Every calm approach touches down within 100 ft of the aim point at 195-205 KEAS
+// (PERFECT_LANDING): the cone approaches and the straight-in about 45 ft long at 199 KEAS, the
+// short approach, which starts at 500 ft and 300 KEAS and flares hard, about 60 ft short at
+// 196 KEAS (tools/aerogen/README.md, "Flown targets").
 INSTANTIATE_TEST_SUITE_P(
     EveryApproach, AutolandApproach,
-    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false, Score::Grade::GOOD_LANDING},
+    ::testing::Values(Approach{"Short", ApproachKind::Short, 0.0f, false, Score::Grade::PERFECT_LANDING},
                       Approach{"StraightIn", ApproachKind::StraightIn, 0.0f, false, Score::Grade::PERFECT_LANDING},
                       Approach{"Left90", ApproachKind::Cone, 90.0f, false, Score::Grade::PERFECT_LANDING},
                       Approach{"Right90", ApproachKind::Cone, 90.0f, true, Score::Grade::PERFECT_LANDING},
@@ -95,9 +92,9 @@ TEST(AutolandInWind, CrossHeadAndTailwindGustsAndTurbulenceLandWithoutACrash) {
     // gusts swing the wind direction from side to side and rock the vehicle on final;
     // 330: a tailwind. The aim is at least a good landing in the cross- and headwinds. The
     // airframe lands them all softly (under 6 ft/s); both crosswinds land GOOD (one flaw: the
-    // touchdown point, 230 ft long from 240, 470 ft short from 60); from 150 the headwind
-    // takes 12 kt of airspeed in the flare, so the vehicle touches down 880 ft short at
-    // 188 KEAS (two flaws). The tailwind lands intact, but its groundspeed passes the score's
+    // touchdown point, 200 ft long from 240, 410 ft short from 60); from 150 the headwind
+    // takes 10 kt of airspeed in the flare, so the vehicle touches down 800 ft short at
+    // 189 KEAS (two flaws). The tailwind lands intact, but its groundspeed passes the score's
     // 225 kt limit (CRASH_LANDING).
     struct Case {
         float direction;

@@ -19,7 +19,7 @@ namespace {
 // changes it: run the test, check that the new flight is the one wanted
 // (./build/app/shuttle land --wind 10 --gust 5 --turbulence 0.5 --random-start 42
 // --trace), then copy the hash the failure prints here.
-constexpr std::uint64_t kGoldenTraceHash = 0x7cdbf19b4ac4d43eULL;
+constexpr std::uint64_t kGoldenTraceHash = 0xbeb5d68b212b71f4ULL;
 
 std::uint64_t Fnv1a(std::string_view text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;

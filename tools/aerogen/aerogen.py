@@ -131,21 +131,21 @@ SIDE_FORCE_SHARES = [1.0, 1.0, 1.0, 0.1, 0.1, 0.1]  # [theory, choice]
 PROFILE_DRAG = 0.0072            # [cal] -> TARGET_CD0: profile drag of every panel per unit area
                                  # (2 x turbulent skin friction 0.003 x form factor 1.2 to start)
 
-TARGET_CD0 = 0.0219              # minimum drag (base drag apart); the published fit gives 0.0192 at M 0.45
+TARGET_CD0 = 0.0262              # minimum drag (base drag apart); the published fit gives 0.0192 at M 0.45
                                  # (0.01 + 0.028 M^1.4): chosen on flown landings, as the five below
                                  # (README, Flown targets)
 TARGET_CL0 = 0.0                 # lift at zero angle of attack, elevons neutral (trimmed: ~-0.05, as the fit)
-TARGET_CL_ALPHA = 5.12           # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
+TARGET_CL_ALPHA = 5.31           # per rad at 5 deg (published fit 2.5-2.8): the fixed flare laws
                                  # turn pitch into a flatter path only as fast as the lift grows with
                                  # the angle; with the published slope the calm approaches land
                                  # 1,060 ft short of the aim
-TARGET_STATIC_MARGIN = 0.076     # -dCm/dCL at MARGIN_ALPHA (published table: 0.014-0.036 per unit CN);
+TARGET_STATIC_MARGIN = 0.0835    # -dCm/dCL at MARGIN_ALPHA (published table: 0.014-0.036 per unit CN);
                                  # below about 0.06 the short approach's flare oscillates into the
                                  # ground in some light winds
 MARGIN_ALPHA = 9.0               # deg, middle of the approach's lift range (CL 0.23 .. 0.55)
-TARGET_ELEVON_POWER = 0.0093     # dCm per degree of elevon, trailing edge up positive (published 0.01)
-TARGET_SPEEDBRAKE_DCD = 0.029    # drag added by the fully open speed brake (published 0.0344)
-TARGET_LD_MAX = 4.74             # clean, gear up, speed brake closed, with the base drag (published ~4.5)
+TARGET_ELEVON_POWER = 0.0088     # dCm per degree of elevon, trailing edge up positive (published 0.01)
+TARGET_SPEEDBRAKE_DCD = 0.030    # drag added by the fully open speed brake (published 0.0344)
+TARGET_LD_MAX = 5.09             # clean, gear up, speed brake closed, with the base drag (published ~4.5)
 TARGET_OGS_TRIM = 35.0 * 0.053387  # elevon trim on the outer glideslope (CL 0.23, speed brake at
                                    # half travel) = the fixed pitch-trim schedule's value there
 OGS_CL = 0.23                    # [ref] outer glideslope lift coefficient
@@ -771,13 +771,18 @@ def figures(p):
     for alpha in [-4, -2, 0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20]:
         veh.set_controls()
         c = veh.coefficients(float(alpha))
+        row = {"alpha": alpha, "CL": c["CL"], "CD": c["CD"], "LD_with_base": c["CL"] / (c["CD"] + BASE_DRAG_CD),
+               "Cm": c["Cm"], "trimElevon": None, "trimCL": None, "trimCD": None, "trimLD_with_base": None}
+        # An angle no elevon deflection within the travel trims (a stiff vehicle at a high
+        # angle) has no trimmed figures.
         e = trim_elevon(veh, float(alpha))
-        veh.set_controls(elevon=e)
-        t = veh.coefficients(float(alpha))
+        if e is not None:
+            veh.set_controls(elevon=e)
+            t = veh.coefficients(float(alpha))
+            row.update({"trimElevon": e, "trimCL": t["CL"], "trimCD": t["CD"],
+                        "trimLD_with_base": t["CL"] / (t["CD"] + BASE_DRAG_CD)})
         veh.set_controls()
-        rows.append({"alpha": alpha, "CL": c["CL"], "CD": c["CD"], "LD_with_base": c["CL"] / (c["CD"] + BASE_DRAG_CD),
-                     "Cm": c["Cm"], "trimElevon": e, "trimCL": t["CL"], "trimCD": t["CD"],
-                     "trimLD_with_base": t["CL"] / (t["CD"] + BASE_DRAG_CD)})
+        rows.append(row)
     sb = []
     for frac in (0.0, 0.23, 0.25, 0.5, 0.75, 1.0):
         veh.set_controls(speedbrake=49.3 * frac)
@@ -836,8 +841,12 @@ def print_figures(fig, p):
     print("whole vehicle, M %.2f, sea level, speed brake closed, gear up (CD without base drag %.4f):" % (APPROACH_MACH, BASE_DRAG_CD), file=out)
     print("  alpha     CL      CD   L/D+base    Cm(e=0)  trim elevon  trim CL  trim L/D+base", file=out)
     for r in fig["alphaSweep"]:
-        print("  %5.1f  %6.3f  %6.4f  %6.2f    %8.4f    %7.2f     %6.3f   %6.2f"
-              % (r["alpha"], r["CL"], r["CD"], r["LD_with_base"], r["Cm"], r["trimElevon"], r["trimCL"], r["trimLD_with_base"]), file=out)
+        line = "  %5.1f  %6.3f  %6.4f  %6.2f    %8.4f" % (r["alpha"], r["CL"], r["CD"], r["LD_with_base"], r["Cm"])
+        if r["trimElevon"] is None:
+            line += "    no trim within the elevon travel"
+        else:
+            line += "    %7.2f     %6.3f   %6.2f" % (r["trimElevon"], r["trimCL"], r["trimLD_with_base"])
+        print(line, file=out)
     print("speed brake (fraction of 49.3 deg per half): dCD, dCm at 5 deg", file=out)
     for r in fig["speedbrake"]:
         print("  %4.2f  %7.4f  %8.4f" % (r["speedbrake"], r["dCD_at_5deg"], r["dCm_at_5deg"]), file=out)
@@ -854,7 +863,7 @@ def print_figures(fig, p):
 
 
 def fmt(v):
-    return float("%.7g" % v)
+    return None if v is None else float("%.7g" % v)
 
 
 def asset_text(p, fig):

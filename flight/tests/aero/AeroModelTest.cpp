@@ -230,18 +230,18 @@ TEST(AeroModel, BrokenAssetsFailWithTheirPathAndTheProblem) {
 
 // Whole-vehicle checks at approach conditions against the generator's targets, chosen on
 // flown landings (tools/aerogen/README.md, "Flown targets"); beside each, the published figure:
-// lift slope 5.12 per radian (the fit CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a)
+// lift slope 5.31 per radian (the fit CL = (-0.053 + 2.73 a - 1.55 a^2) K^(-1.01 + 1.1 a)
 // gives 2.75: the fixed flare law turns pitch into a flatter path only as fast as the lift
-// grows with the angle); static margin 0.076 (the published pitching moments give
+// grows with the angle); static margin 0.0835 (the published pitching moments give
 // 0.014-0.036 per unit normal force: a stiffer vehicle keeps the short approach's flare from
-// oscillating); elevon power 0.0093 per degree (0.01); maximum lift-to-drag ratio 4.74 clean
-// with the base drag (~4.5); speed brake +0.029 fully open (+0.0344).
-constexpr float kLiftAboveFit = 5.12f / 2.75f;
+// oscillating); elevon power 0.0088 per degree (0.01); maximum lift-to-drag ratio 5.09 clean
+// with the base drag (~4.5); speed brake +0.030 fully open (+0.0344).
+constexpr float kLiftAboveFit = 5.31f / 2.75f;
 TEST(AeroModelVehicle, LiftCurveAndTrimmedLiftFollowTheScaledPublishedFit) {
     Vehicle v;
     v.Controls(0.0f);
     const float slope = (v.At(5.5f).CL - v.At(4.5f).CL) / (1.0f * engine::Mathf::Deg2Rad);
-    EXPECT_NEAR(slope, 5.12f, 0.05f);
+    EXPECT_NEAR(slope, 5.31f, 0.05f);
     EXPECT_NEAR(v.At(0.0f).CL, 0.0f, 0.005f);
     struct Point {
         float alpha, cl;
@@ -265,14 +265,14 @@ TEST(AeroModelVehicle, StaticallyStableInPitchAndTrimmableOverTheApproach) {
         EXPECT_LT(hi.Cm - lo.Cm, 0.0f) << a;
     }
     const Coefficients lo = v.At(8.5f), hi = v.At(9.5f);
-    EXPECT_NEAR(-(hi.Cm - lo.Cm) / (hi.CL - lo.CL), 0.076f, 0.003f);
+    EXPECT_NEAR(-(hi.Cm - lo.Cm) / (hi.CL - lo.CL), 0.0835f, 0.003f);
     // Trim stays inside the elevon travel (-33..18) from the outer glideslope to beyond
-    // touchdown, speed brake closed and half open, with 5 deg left for control.
+    // touchdown, speed brake closed and half open, with 3 deg left for control.
     for (float sb : {0.0f, 24.65f}) {
         for (float a = 3.0f; a <= 14.0f; a += 1.0f) {
             const float e = v.Trim(a, sb);
             EXPECT_GT(e, -10.0f) << a;
-            EXPECT_LT(e, 13.0f) << a;
+            EXPECT_LT(e, 15.0f) << a;
         }
     }
 }
@@ -285,7 +285,7 @@ TEST(AeroModelVehicle, ElevonPowerIsAboutOneHundredthPerDegree) {
         const Coefficients down = v.At(6.0f);
         v.Controls(e + 1.0f);
         const Coefficients up = v.At(6.0f);
-        EXPECT_NEAR((up.Cm - down.Cm) / 2.0f, 0.0093f, 0.0012f) << e;
+        EXPECT_NEAR((up.Cm - down.Cm) / 2.0f, 0.0088f, 0.0012f) << e;
         EXPECT_LT(up.CL, down.CL);  // raising the trailing edges sheds lift
     }
 }
@@ -298,7 +298,7 @@ TEST(AeroModelVehicle, LiftToDragMatchesTheCleanGlider) {
         const Coefficients c = v.At(a);
         best = std::max(best, c.CL / (c.CD + kBaseDragCoefficient));
     }
-    EXPECT_NEAR(best, 4.74f, 0.05f);  // the generator's TARGET_LD_MAX
+    EXPECT_NEAR(best, 5.09f, 0.05f);  // the generator's TARGET_LD_MAX
     // On the outer glideslope (CL 0.23 at 300 KEAS, about 2.9 deg) the clean vehicle glides
     // flatter than 20 deg, and the speed brake opened fully makes it steeper: the automation
     // can hold the path.
@@ -324,7 +324,7 @@ TEST(AeroModelVehicle, SpeedBrakeDragGrowsWithOpeningToItsTargetIncrement) {
     }
     v.Controls(0.0f, 0.0f, 0.0f, 49.3f);
     const Coefficients open = v.At(5.0f);
-    EXPECT_NEAR(open.CD - clean, 0.029f, 0.002f);
+    EXPECT_NEAR(open.CD - clean, 0.030f, 0.002f);
     EXPECT_NEAR(open.Cn, 0.0f, 1e-5f);  // the halves open symmetrically
     EXPECT_NEAR(open.CY, 0.0f, 1e-5f);
 }
