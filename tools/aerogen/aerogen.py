@@ -608,6 +608,10 @@ def trimmed_at_cl(veh, cl, speedbrake=0.0):
     a = alpha_for_cl(veh, cl, e, speedbrake)
     for _ in range(20):
         e = trim_elevon(veh, a, speedbrake)
+        if e is None:
+            veh.set_controls()
+            raise ValueError("no elevon deflection within the travel trims the vehicle at CL %.3f "
+                             "(%.1f deg, speed brake %.1f deg)" % (cl, a, speedbrake))
         a_new = alpha_for_cl(veh, cl, e, speedbrake)
         if abs(a_new - a) < 1e-7:
             a = a_new
@@ -658,6 +662,8 @@ def measure(p, keys=None):
 
 def trimmed_ld(veh, alpha, speedbrake=0.0):
     e = trim_elevon(veh, alpha, speedbrake)
+    if e is None:
+        raise ValueError("no elevon deflection within the travel trims the vehicle at %.1f deg" % alpha)
     veh.set_controls(elevon=e, speedbrake=speedbrake)
     c = veh.coefficients(alpha)
     veh.set_controls()
@@ -958,7 +964,7 @@ def fly_variant(job):
     import flown
     try:
         _, fig, asset = calibrated_asset(overrides)
-    except Exception as e:  # a target the factors cannot meet: the variant is reported, not flown
+    except (ValueError, SystemExit) as e:  # targets that give no usable vehicle: reported, not flown
         return overrides, None, None, "calibration failed: %s" % e
     return overrides, fig, flown.fly_all(asset, shuttle, assets_root, 1), None
 
@@ -1058,8 +1064,12 @@ def main():
         return
 
     p = Params()
-    calibrate(p, verbose=True)
-    fig = figures(p)
+    try:
+        calibrate(p, verbose=True)
+        fig = figures(p)
+    except ValueError as e:
+        print("aerogen: the targets give no usable vehicle: %s" % e, file=sys.stderr)
+        sys.exit(2)
     print_figures(fig, p)
     text = asset_text(p, fig)
     if args.fly:
