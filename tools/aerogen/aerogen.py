@@ -19,9 +19,13 @@ Sign conventions used by the model (fixed by the flight-control laws it must ser
 """
 
 import argparse
+import concurrent.futures
+import csv
+import io
 import json
 import math
 import os
+import random
 import sys
 import tempfile
 
@@ -951,7 +955,6 @@ SEARCH_RANGES = {
 def search_variants(count, start):
     """count variants drawn from SEARCH_RANGES by a generator started at start (the same
     start draws the same variants), rounded to four significant figures."""
-    import random
     rnd = random.Random(start)
     return [{name: float("%.4g" % rnd.uniform(lo, hi)) for name, (lo, hi) in SEARCH_RANGES.items()}
             for _ in range(count)]
@@ -997,8 +1000,6 @@ def search_rows(outcomes):
 
 
 def write_csv(path, header, rows):
-    import csv
-    import io
     buf = io.StringIO()
     w = csv.writer(buf, lineterminator="\n")
     w.writerow(header)
@@ -1038,7 +1039,6 @@ def main():
         ap.error(str(e))
 
     if args.search:
-        import concurrent.futures
         jobs = [(v, args.shuttle, os.path.join(repo, "assets")) for v in search_variants(args.search, args.search_start)]
         outcomes = []
         with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
@@ -1055,7 +1055,11 @@ def main():
     if args.variants:
         import flown
         for text, overrides in zip(["the script's own targets"] + args.variants, [{}] + variants):
-            _, fig, asset = calibrated_asset(overrides)
+            try:
+                _, fig, asset = calibrated_asset(overrides)
+            except ValueError as e:
+                print("variant %s: the targets give no usable vehicle: %s" % (text, e), flush=True)
+                continue
             results = flown.fly_all(asset, args.shuttle, os.path.join(repo, "assets"), args.jobs)
             lines, met, aimed = flown.table(results)
             print("variant %s: lift slope %.3f /rad, max L/D %.3f, static margin %.4f"
